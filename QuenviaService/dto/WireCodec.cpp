@@ -1,0 +1,214 @@
+#include "WireCodec.h"
+
+#include <limits>
+
+namespace quenvia {
+
+namespace {
+
+std::string joinPath(std::string_view segment, const std::string &rest)
+{
+    std::string out(segment);
+    if (!rest.empty()) {
+        if (rest.front() != '[')
+            out += '.';
+        out += rest;
+    }
+    return out;
+}
+
+std::string describe(const std::string &path, const std::string &reason)
+{
+    return path.empty() ? "Cannot decode the answer: " + reason
+                        : "Cannot decode " + path + ": " + reason;
+}
+
+bool isHex(char c)
+{
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+
+bool isDigit(QChar c)
+{
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+}
+
+// Deeper documents are refused before parsing so that nothing recurses without bound.
+constexpr int kMaxDepth = 256;
+
+bool nestingWithinLimit(const QByteArray &bytes)
+{
+    int depth = 0;
+    bool inString = false;
+    bool escaped = false;
+    for (const char c : bytes) {
+        if (inString) {
+            if (escaped)
+                escaped = false;
+            else if (c == '\\')
+                escaped = true;
+            else if (c == '"')
+                inString = false;
+            continue;
+        }
+        switch (c) {
+        case '"':
+            inString = true;
+            break;
+        case '[':
+        case '{':
+            if (++depth > kMaxDepth)
+                return false;
+            break;
+        case ']':
+        case '}':
+            --depth;
+            break;
+        default:
+            break;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+DecodingError::DecodingError(std::string path, std::string reason)
+    : std::runtime_error(describe(path, reason)), m_path(std::move(path)), m_reason(std::move(reason))
+{
+}
+
+DecodingError DecodingError::within(std::string_view segment) const
+{
+    return DecodingError(joinPath(segment, m_path), m_reason);
+}
+
+OrderedJson writeIsoDate(const QDateTime &date)
+{
+    const QString text = date.toUTC().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz")) + QLatin1Char('Z');
+    return OrderedJson(text.toStdString());
+}
+
+std::optional<QDateTime> readIsoDate(const Json &value)
+{
+    if (!value.is_string())
+        return std::nullopt;
+    const QString text = QString::fromStdString(value.get_ref<const std::string &>());
+    // yyyy-MM-ddTHH:mm:ss.zzzZ, nothing else
+    static const char shape[] = "dddd-dd-ddTdd:dd:dd.dddZ";
+    if (text.size() != qsizetype(sizeof(shape) - 1))
+        return std::nullopt;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char want = shape[i];
+        if (want == 'd' ? !isDigit(text[i]) : text[i] != QLatin1Char(want))
+            return std::nullopt;
+    }
+    QDateTime date = QDateTime::fromString(text.left(23), QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz"));
+    if (!date.isValid())
+        return std::nullopt;
+    date.setTimeSpec(Qt::UTC);
+    return date;
+}
+
+namespace wire {
+
+void fail(const char *reason)
+{
+    throw DecodingError({}, reason);
+}
+
+const char *kindName(const Json &value)
+{
+    return value.type_name();
+}
+
+QString readString(const Json &v)
+{
+    if (!v.is_string())
+        fail("expected a string");
+    const auto &s = v.get_ref<const std::string &>();
+    return QString::fromUtf8(s.data(), qsizetype(s.size()));
+}
+
+qint64 readInt(const Json &v)
+{
+    if (v.is_number_integer() && !v.is_number_unsigned())
+        return v.get<std::int64_t>();
+    if (v.is_number_unsigned()) {
+        const auto u = v.get<std::uint64_t>();
+        if (u > std::uint64_t(std::numeric_limits<std::int64_t>::max()))
+            fail("integer out of range");
+        return qint64(u);
+    }
+    if (v.is_number_float()) {
+        const double d = v.get<double>();
+        // 2^63 itself is out of range; -2^63 is in.
+        if (!std::isfinite(d) || std::trunc(d) != d || d < -9223372036854775808.0 || d >= 9223372036854775808.0)
+            fail("expected a whole number in range");
+        return qint64(d);
+    }
+    fail("expected an integer");
+}
+
+double readDouble(const Json &v)
+{
+    if (!v.is_number())
+        fail("expected a number");
+    const double d = v.get<double>();
+    if (!std::isfinite(d))
+        fail("number out of range");
+    return d;
+}
+
+bool readBool(const Json &v)
+{
+    if (!v.is_boolean())
+        fail("expected true or false");
+    return v.get<bool>();
+}
+
+QUuid readUuid(const Json &v)
+{
+    if (!v.is_string())
+        fail("expected a UUID string");
+    const auto &s = v.get_ref<const std::string &>();
+    if (s.size() != 36)
+        fail("malformed UUID");
+    for (size_t i = 0; i < s.size(); ++i) {
+        const bool hyphen = i == 8 || i == 13 || i == 18 || i == 23;
+        if (hyphen ? s[i] != '-' : !isHex(s[i]))
+            fail("malformed UUID");
+    }
+    return QUuid::fromString(QLatin1StringView(s.data(), qsizetype(s.size())));
+}
+
+QDateTime readDate(const Json &v, const DecodeContext &ctx)
+{
+    std::optional<QDateTime> date = ctx.dateRule ? (*ctx.dateRule)(v) : readIsoDate(v);
+    if (!date)
+        fail("date rejected by the date rule");
+    return *date;
+}
+
+OrderedJson writeString(const QString &s)
+{
+    return OrderedJson(s.toStdString());
+}
+
+OrderedJson writeUuid(const QUuid &u)
+{
+    return OrderedJson(u.toString(QUuid::WithoutBraces).toUpper().toStdString());
+}
+
+Json parseBytes(const QByteArray &bytes)
+{
+    if (!nestingWithinLimit(bytes))
+        fail("nesting too deep");
+    Json root = Json::parse(bytes.cbegin(), bytes.cend(), nullptr, /*allow_exceptions=*/false);
+    if (root.is_discarded())
+        fail("malformed JSON");
+    return root;
+}
+
+} // namespace wire
+} // namespace quenvia
