@@ -36,4 +36,5 @@ mkdir -p "$build/generated"
 "$here/scripts/make-fonts.sh" "$build/generated/fonts" || echo "setup: Montserrat not fetched; the system font will be used"
 "$here/scripts/make-pki.sh" "$build/generated/pki"
 "$here/scripts/make-media.sh" "$build/generated/media"
+if [ -x "$here/scripts/make-demo-media.sh" ]; then "$here/scripts/make-demo-media.sh" "$build/generated/media"; fi
 echo "setup: done"
