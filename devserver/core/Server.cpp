@@ -1,0 +1,288 @@
+#include "Server.h"
+
+#include "Http.h"
+
+#include <httplib.h>
+
+#include <arpa/inet.h>
+#include <csignal>
+#include <cstdio>
+#include <netinet/in.h>
+#include <stdexcept>
+#include <sys/socket.h>
+
+namespace devserver {
+
+namespace {
+
+std::string lower(std::string text)
+{
+    for (auto &c : text)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+int portOf(const sockaddr_storage &address)
+{
+    if (address.ss_family == AF_INET)
+        return ntohs(reinterpret_cast<const sockaddr_in &>(address).sin_port);
+    if (address.ss_family == AF_INET6)
+        return ntohs(reinterpret_cast<const sockaddr_in6 &>(address).sin6_port);
+    return -1;
+}
+
+// Calls `visit(fd, peerPort)` for every TCP socket of this process whose local port is `localPort`
+// and that has a peer (the accepted connections of a listener on that port).
+template<typename Visit>
+void forEachAcceptedSocket(int localPort, Visit visit)
+{
+    std::error_code ec;
+    for (const auto &entry : std::filesystem::directory_iterator("/proc/self/fd", ec)) {
+        int fd = -1;
+        try {
+            fd = std::stoi(entry.path().filename().string());
+        } catch (const std::exception &) {
+            continue;
+        }
+        sockaddr_storage local{}, peer{};
+        socklen_t localLength = sizeof local, peerLength = sizeof peer;
+        if (getsockname(fd, reinterpret_cast<sockaddr *>(&local), &localLength) != 0)
+            continue;
+        if (portOf(local) != localPort)
+            continue;
+        if (getpeername(fd, reinterpret_cast<sockaddr *>(&peer), &peerLength) != 0)
+            continue;
+        visit(fd, portOf(peer));
+    }
+}
+
+// Names httplib adds to the request's headers itself.
+bool isPseudoHeader(const std::string &name)
+{
+    return name == "REMOTE_ADDR" || name == "REMOTE_PORT" || name == "LOCAL_ADDR" || name == "LOCAL_PORT";
+}
+
+} // namespace
+
+std::string ReceivedRequest::header(const std::string &name) const
+{
+    const std::string wanted = lower(name);
+    for (const auto &[key, value] : headers)
+        if (lower(key) == wanted)
+            return value;
+    return {};
+}
+
+Server::Server(ServerOptions options)
+    : m_options(std::move(options))
+{
+}
+
+Server::~Server() { stop(); }
+
+void Server::start()
+{
+    // A peer that hangs up mid-answer must not end the process through SIGPIPE (OpenSSL writes with write()).
+    std::signal(SIGPIPE, SIG_IGN);
+    m_server = std::make_unique<httplib::SSLServer>(m_options.certPath.c_str(), m_options.keyPath.c_str());
+    if (!m_server->is_valid())
+        throw std::runtime_error("devserver: cannot use the certificate " + m_options.certPath + " and key "
+                                 + m_options.keyPath);
+    // Scripted delays hold a worker each; keep enough of them for parallel requests.
+    m_server->new_task_queue = [] { return new httplib::ThreadPool(32); };
+    m_server->set_keep_alive_timeout(m_options.keepAliveSeconds);
+    m_server->set_keep_alive_max_count(100);
+    m_server->set_payload_max_length(16 * 1024 * 1024);
+
+    auto handler = [this](const httplib::Request &req, httplib::Response &res) { handle(req, res); };
+    for (const char *pattern : {".*"}) {
+        m_server->Get(pattern, handler);
+        m_server->Post(pattern, handler);
+        m_server->Put(pattern, handler);
+        m_server->Patch(pattern, handler);
+        m_server->Delete(pattern, handler);
+        m_server->Options(pattern, handler);
+    }
+    m_server->set_exception_handler([](const httplib::Request &, httplib::Response &res, std::exception_ptr ep) {
+        std::string what = "unknown error";
+        try {
+            if (ep)
+                std::rethrow_exception(ep);
+        } catch (const std::exception &e) {
+            what = e.what();
+        } catch (...) {
+        }
+        std::fprintf(stderr, "devserver: handler failed: %s\n", what.c_str());
+        sendError(res, 500, "internal error");
+    });
+    if (m_options.log) {
+        m_server->set_logger([](const httplib::Request &req, const httplib::Response &res) {
+            // The path only: queries may carry codes and tokens.
+            const auto query = req.target.find('?');
+            std::fprintf(stderr, "devserver: %s %s -> %d\n", req.method.c_str(),
+                         req.target.substr(0, query).c_str(), res.status);
+        });
+    }
+
+    if (m_options.port == 0) {
+        m_port = m_server->bind_to_any_port(m_options.host);
+        if (m_port <= 0)
+            throw std::runtime_error("devserver: cannot bind to " + m_options.host);
+    } else {
+        if (!m_server->bind_to_port(m_options.host, m_options.port))
+            throw std::runtime_error("devserver: cannot bind to " + m_options.host + ":"
+                                     + std::to_string(m_options.port));
+        m_port = m_options.port;
+    }
+    {
+        std::lock_guard lock(m_stopMutex);
+        m_stopping = false;
+    }
+    m_listener = std::thread([this] { m_server->listen_after_bind(); });
+}
+
+void Server::stop()
+{
+    if (!m_server)
+        return;
+    {
+        std::lock_guard lock(m_stopMutex);
+        m_stopping = true;
+    }
+    m_stopped.notify_all();
+    m_server->stop();
+    // Idle keep-alive connections would otherwise hold the workers until their time-out.
+    shutdownClientSockets();
+    if (m_listener.joinable())
+        m_listener.join();
+    m_server.reset();
+}
+
+bool Server::sleepFor(int ms)
+{
+    std::unique_lock lock(m_stopMutex);
+    return !m_stopped.wait_for(lock, std::chrono::milliseconds(ms), [this] { return m_stopping; });
+}
+
+void Server::on(const std::string &method, const std::string &path, ScriptedAnswer answer)
+{
+    onSequence(method, path, {std::move(answer)});
+}
+
+void Server::onSequence(const std::string &method, const std::string &path, std::vector<ScriptedAnswer> answers)
+{
+    std::lock_guard lock(m_mutex);
+    if (answers.empty())
+        m_scripts.erase({method, path});
+    else
+        m_scripts[{method, path}] = Sequence{std::move(answers), 0};
+}
+
+void Server::clearScripts()
+{
+    std::lock_guard lock(m_mutex);
+    m_scripts.clear();
+}
+
+std::vector<ReceivedRequest> Server::requests() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_requests;
+}
+
+void Server::clearRequests()
+{
+    std::lock_guard lock(m_mutex);
+    m_requests.clear();
+}
+
+int Server::count(const std::string &method, const std::string &path) const
+{
+    std::lock_guard lock(m_mutex);
+    int n = 0;
+    for (const auto &request : m_requests)
+        if (request.method == method && (request.path == path || percentDecode(request.path) == path))
+            ++n;
+    return n;
+}
+
+std::optional<ScriptedAnswer> Server::scriptedFor(const ReceivedRequest &request, const std::string &decodedPath)
+{
+    std::lock_guard lock(m_mutex);
+    auto it = m_scripts.find({request.method, request.path});
+    if (it == m_scripts.end())
+        it = m_scripts.find({request.method, decodedPath});
+    if (it == m_scripts.end())
+        return std::nullopt;
+    Sequence &sequence = it->second;
+    const size_t index = std::min(sequence.next, sequence.answers.size() - 1);
+    if (sequence.next < sequence.answers.size())
+        ++sequence.next;
+    return sequence.answers[index];
+}
+
+void Server::handle(const httplib::Request &req, httplib::Response &res)
+{
+    ReceivedRequest request;
+    request.method = req.method;
+    request.target = req.target;
+    const auto query = req.target.find('?');
+    request.path = req.target.substr(0, query);
+    request.rawQuery = query == std::string::npos ? std::string() : req.target.substr(query + 1);
+    for (const auto &[name, value] : req.headers)
+        if (!isPseudoHeader(name))
+            request.headers.emplace_back(name, value);
+    request.body = req.body;
+    const std::string decodedPath = percentDecode(request.path);
+    {
+        std::lock_guard lock(m_mutex);
+        m_requests.push_back(request);
+    }
+
+    if (const auto answer = scriptedFor(request, decodedPath)) {
+        if (answer->delayMs > 0 && !sleepFor(answer->delayMs)) {
+            dropConnection(req);
+            return;
+        }
+        if (answer->dropConnection) {
+            dropConnection(req);
+            return;
+        }
+        res.status = answer->status;
+        for (const auto &[name, value] : answer->headers)
+            res.set_header(name, value);
+        res.body = answer->body;
+        if (!answer->contentType.empty())
+            res.set_header("Content-Type", answer->contentType);
+        return;
+    }
+    answerDefault(req, res);
+}
+
+void Server::answerDefault(const httplib::Request &req, httplib::Response &res)
+{
+    if (m_backend) {
+        m_backend(req, res);
+        return;
+    }
+    const std::string mediaPrefix = "/media/";
+    if ((req.method == "GET" || req.method == "HEAD") && req.path.rfind(mediaPrefix, 0) == 0
+        && serveFile(res, m_options.mediaDir, req.path.substr(mediaPrefix.size())))
+        return;
+    sendError(res, 404, "no such resource");
+}
+
+void Server::dropConnection(const httplib::Request &req)
+{
+    forEachAcceptedSocket(req.local_port, [&](int fd, int peerPort) {
+        if (peerPort == req.remote_port)
+            ::shutdown(fd, SHUT_RDWR);
+    });
+}
+
+void Server::shutdownClientSockets()
+{
+    forEachAcceptedSocket(m_port, [](int fd, int) { ::shutdown(fd, SHUT_RDWR); });
+}
+
+} // namespace devserver

@@ -1,0 +1,93 @@
+#pragma once
+#include "Script.h"
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace httplib {
+class SSLServer;
+struct Request;
+struct Response;
+} // namespace httplib
+
+namespace devserver {
+
+struct ServerOptions {
+    std::string host = "127.0.0.1";
+    int port = 0; // 0: any free port
+    std::string certPath;
+    std::string keyPath;
+    std::string mediaDir; // served under /media/
+    int keepAliveSeconds = 5;
+    bool log = false; // one line per request on standard error
+};
+
+// What the back end behind the scripting answers; set before start().
+using RequestHandler = std::function<void(const httplib::Request &, httplib::Response &)>;
+
+// HTTPS on loopback with per-route scripted answers, a request record and
+// media files. The listener and its workers run on threads of their own.
+class Server {
+public:
+    explicit Server(ServerOptions options);
+    ~Server();
+    Server(const Server &) = delete;
+    Server &operator=(const Server &) = delete;
+
+    // Throws std::runtime_error when the certificate or the port is unusable.
+    void start();
+    void stop();
+    int port() const { return m_port; }
+    const ServerOptions &options() const { return m_options; }
+
+    void setBackend(RequestHandler handler) { m_backend = std::move(handler); }
+
+    void on(const std::string &method, const std::string &path, ScriptedAnswer answer);
+    void onSequence(const std::string &method, const std::string &path, std::vector<ScriptedAnswer> answers);
+    void clearScripts();
+
+    std::vector<ReceivedRequest> requests() const;
+    void clearRequests();
+    int count(const std::string &method, const std::string &path) const;
+
+    // Waits for `ms` unless the server stops first; false when it stopped.
+    bool sleepFor(int ms);
+
+private:
+    struct Sequence {
+        std::vector<ScriptedAnswer> answers;
+        size_t next = 0;
+    };
+
+    void handle(const httplib::Request &req, httplib::Response &res);
+    std::optional<ScriptedAnswer> scriptedFor(const ReceivedRequest &request, const std::string &decodedPath);
+    void answerDefault(const httplib::Request &req, httplib::Response &res);
+    void dropConnection(const httplib::Request &req);
+    void shutdownClientSockets();
+
+    ServerOptions m_options;
+    std::unique_ptr<httplib::SSLServer> m_server;
+    std::thread m_listener;
+    int m_port = 0;
+    RequestHandler m_backend;
+
+    mutable std::mutex m_mutex;
+    std::map<std::pair<std::string, std::string>, Sequence> m_scripts;
+    std::vector<ReceivedRequest> m_requests;
+
+    std::mutex m_stopMutex;
+    std::condition_variable m_stopped;
+    bool m_stopping = false;
+};
+
+} // namespace devserver

@@ -1,0 +1,50 @@
+#include "ScriptedServer.h"
+
+#include "TestPaths.h"
+
+#include <core/Server.h>
+
+namespace quenvia::test {
+
+ScriptedServer::ScriptedServer(bool withDemoBackend)
+{
+    devserver::ServerOptions options;
+    options.certPath = serverCertificatePath().toStdString();
+    options.keyPath = serverKeyPath().toStdString();
+    options.mediaDir = mediaDir().toStdString();
+    // Tests end quickly; idle connections need not linger.
+    options.keepAliveSeconds = 2;
+    m_server = std::make_unique<devserver::Server>(options);
+    (void)withDemoBackend;
+    m_server->start();
+}
+
+ScriptedServer::~ScriptedServer() = default;
+
+QString ScriptedServer::baseUrl() const { return QStringLiteral("https://127.0.0.1:%1/").arg(port()); }
+
+quint16 ScriptedServer::port() const { return static_cast<quint16>(m_server->port()); }
+
+void ScriptedServer::on(const std::string &method, const std::string &path, ScriptedAnswer answer)
+{
+    m_server->on(method, path, std::move(answer));
+}
+
+void ScriptedServer::onSequence(const std::string &method, const std::string &path,
+                                std::vector<ScriptedAnswer> answers)
+{
+    m_server->onSequence(method, path, std::move(answers));
+}
+
+void ScriptedServer::clearScripts() { m_server->clearScripts(); }
+
+std::vector<ReceivedRequest> ScriptedServer::requests() const { return m_server->requests(); }
+
+void ScriptedServer::clearRequests() { m_server->clearRequests(); }
+
+int ScriptedServer::count(const std::string &method, const std::string &path) const
+{
+    return m_server->count(method, path);
+}
+
+} // namespace quenvia::test

@@ -1,0 +1,47 @@
+#pragma once
+#include <core/Script.h>
+
+#include <QString>
+#include <QtGlobal>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace devserver {
+class Server;
+}
+
+namespace quenvia::test {
+
+using ScriptedAnswer = devserver::ScriptedAnswer;
+using ReceivedRequest = devserver::ReceivedRequest;
+
+// The local HTTPS peer for tests, in-process on its own threads: 127.0.0.1 on a free port with the test
+// server certificate. Scripted answers match the path exactly (no query) and win over the demo back end;
+// without the back end, anything unscripted answers 404 with a JSON error body.
+class ScriptedServer {
+public:
+    explicit ScriptedServer(bool withDemoBackend = false);
+    ~ScriptedServer();
+    ScriptedServer(const ScriptedServer &) = delete;
+    ScriptedServer &operator=(const ScriptedServer &) = delete;
+
+    QString baseUrl() const; // "https://127.0.0.1:<port>/"
+    quint16 port() const;
+
+    void on(const std::string &method, const std::string &path, ScriptedAnswer answer);
+    void onSequence(const std::string &method, const std::string &path, std::vector<ScriptedAnswer> answers);
+    void clearScripts();
+
+    std::vector<ReceivedRequest> requests() const;
+    void clearRequests();
+    int count(const std::string &method, const std::string &path) const;
+
+    devserver::Server &server() { return *m_server; }
+
+private:
+    std::unique_ptr<devserver::Server> m_server;
+};
+
+} // namespace quenvia::test
