@@ -103,11 +103,12 @@ std::optional<QDateTime> readIsoDate(const Json &value)
         if (want == 'd' ? !isDigit(text[i]) : text[i] != QLatin1Char(want))
             return std::nullopt;
     }
-    QDateTime date = QDateTime::fromString(text.left(23), QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz"));
-    if (!date.isValid())
+    // Built in UTC directly: parsing as local time first would trip over daylight-saving gaps.
+    const QDate day = QDate::fromString(text.left(10), QStringLiteral("yyyy-MM-dd"));
+    const QTime time = QTime::fromString(text.mid(11, 12), QStringLiteral("HH:mm:ss.zzz"));
+    if (!day.isValid() || !time.isValid())
         return std::nullopt;
-    date.setTimeSpec(Qt::UTC);
-    return date;
+    return QDateTime(day, time, Qt::UTC);
 }
 
 namespace wire {
@@ -117,9 +118,21 @@ void fail(const char *reason)
     throw DecodingError({}, reason);
 }
 
-const char *kindName(const Json &value)
+std::string mapKeySegment(const std::string &key)
 {
-    return value.type_name();
+    constexpr size_t kMaxSegment = 64;
+    if (key.size() <= kMaxSegment)
+        return key;
+    // Cut on a character boundary so the text stays valid UTF-8.
+    size_t cut = kMaxSegment;
+    while (cut > 0 && (static_cast<unsigned char>(key[cut]) & 0xC0) == 0x80)
+        --cut;
+    return key.substr(0, cut) + "...";
+}
+
+void failOutOfMemory()
+{
+    fail("answer too large");
 }
 
 QString readString(const Json &v)
@@ -202,6 +215,8 @@ OrderedJson writeUuid(const QUuid &u)
 
 Json parseBytes(const QByteArray &bytes)
 {
+    if (bytes.size() > kMaxAnswerBytes)
+        fail("answer too large");
     if (!nestingWithinLimit(bytes))
         fail("nesting too deep");
     Json root = Json::parse(bytes.cbegin(), bytes.cend(), nullptr, /*allow_exceptions=*/false);

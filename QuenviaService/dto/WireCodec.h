@@ -180,7 +180,8 @@ template <class T>
 struct IsStringMap<std::map<QString, T>> : std::true_type {};
 
 [[noreturn]] void fail(const char *reason);
-const char *kindName(const Json &value);
+// A map key as a path segment: shortened so that a hostile key cannot bloat an error text.
+std::string mapKeySegment(const std::string &key);
 
 QString readString(const Json &v);
 qint64 readInt(const Json &v);
@@ -259,7 +260,7 @@ void readValue(const Json &v, T &out, const DecodeContext &ctx)
                 readValue(it.value(), inner, ctx);
                 out.emplace(QString::fromStdString(it.key()), std::move(inner));
             } catch (const DecodingError &e) {
-                throw e.within(it.key());
+                throw e.within(mapKeySegment(it.key()));
             }
         }
     } else if constexpr (Record<T>) {
@@ -304,6 +305,35 @@ void readRecord(const Json &v, T &out, const DecodeContext &ctx)
     if (!v.is_object())
         fail("expected an object");
     std::apply([&](const auto &...f) { (readField(v, out, f, ctx), ...); }, T::wireFields());
+}
+
+// Lenient readers for wire::fieldWith.
+
+// A kind member that never fails: a missing, null, non-text or unknown value gives Fallback.
+template <WireEnum E, E Fallback>
+void readKindOr(const Json *value, E &out, const DecodeContext &)
+{
+    out = Fallback;
+    if (value && value->is_string()) {
+        if (const auto e = enumFromRaw<E>(value->template get_ref<const std::string &>()))
+            out = *e;
+    }
+}
+
+// An optional member whose value is dropped (none) when it does not decode.
+template <class T>
+void readOrNone(const Json *value, std::optional<T> &out, const DecodeContext &ctx)
+{
+    out.reset();
+    if (!value || value->is_null())
+        return;
+    try {
+        T inner{};
+        readValue(*value, inner, ctx);
+        out = std::move(inner);
+    } catch (const DecodingError &) {
+        // Dropped on purpose: the holder stays usable without this member.
+    }
 }
 
 template <class T>
@@ -363,41 +393,61 @@ OrderedJson writeValue(const T &value, const EncodeContext &ctx)
     }
 }
 
-// Parses bytes into a DOM with the input limits of the codec (depth, UTF-8).
+// The largest answer the codec reads; anything longer fails before parsing.
+inline constexpr qsizetype kMaxAnswerBytes = 64 * 1024 * 1024;
+
+// Parses bytes into a DOM with the input limits of the codec (size, depth, UTF-8).
 Json parseBytes(const QByteArray &bytes);
+
+// Turns running out of memory on a hostile answer into a decoding failure.
+[[noreturn]] void failOutOfMemory();
+
+template <class T>
+T decodeRoot(const Json &root, const DecodeContext &ctx)
+{
+    T out{};
+    if constexpr (IsOptional<T>::value) {
+        if (root.is_null())
+            return out;
+        typename T::value_type inner{};
+        readValue(root, inner, ctx);
+        out = std::move(inner);
+    } else {
+        if (root.is_null())
+            fail("null where a value is required");
+        readValue(root, out, ctx);
+    }
+    return out;
+}
 
 } // namespace wire
 
 // Decodes a whole answer: a record, a list of records, an optional record
-// (JSON null gives none) or an envelope. Throws DecodingError.
+// (JSON null gives none) or an envelope. Throws DecodingError and nothing else.
 template <class T>
 T decodeJson(const QByteArray &bytes, const DateRule &dateRule = {})
 {
-    const Json root = wire::parseBytes(bytes);
-    DecodeContext ctx{dateRule ? &dateRule : nullptr};
-    T out{};
-    if constexpr (wire::IsOptional<T>::value) {
-        if (root.is_null())
-            return out;
-        typename T::value_type inner{};
-        wire::readValue(root, inner, ctx);
-        out = std::move(inner);
-    } else {
-        if (root.is_null())
-            wire::fail("null where a value is required");
-        wire::readValue(root, out, ctx);
+    try {
+        const Json root = wire::parseBytes(bytes);
+        return wire::decodeRoot<T>(root, DecodeContext{dateRule ? &dateRule : nullptr});
+    } catch (const std::bad_alloc &) {
+        wire::failOutOfMemory();
+    } catch (const std::length_error &) {
+        wire::failOutOfMemory();
     }
-    return out;
 }
 
 // Decodes from a parsed value (used where the JSON arrived inside something else).
 template <class T>
 T decodeJsonValue(const Json &value, const DateRule &dateRule = {})
 {
-    DecodeContext ctx{dateRule ? &dateRule : nullptr};
-    T out{};
-    wire::readValue(value, out, ctx);
-    return out;
+    try {
+        return wire::decodeRoot<T>(value, DecodeContext{dateRule ? &dateRule : nullptr});
+    } catch (const std::bad_alloc &) {
+        wire::failOutOfMemory();
+    } catch (const std::length_error &) {
+        wire::failOutOfMemory();
+    }
 }
 
 template <class T>
