@@ -1,0 +1,35 @@
+#pragma once
+#include "../WireCodec.h"
+#include "../PagedResultDto.h"
+#include "../asset/ImageInfoDto.h"
+#include "../asset/LocalizedDataDto.h"
+#include "MainSectionItemsetDto.h"
+
+namespace quenvia {
+
+// One main-page section; uri "tv" marks the TV section.
+struct MainSectionDto
+{
+    // Plain text, not a UUID.
+    QString id;
+    QString uri;
+    QString title;
+    std::optional<QString> descriptionText;
+    std::optional<PagedResultDto<MainSectionItemsetDto>> itemsets;
+    std::optional<std::map<QString, LocalizedDataDto>> localizedData;
+    std::optional<std::vector<ImageInfoDto>> backgrounds;
+
+    bool operator==(const MainSectionDto &) const = default;
+    static constexpr auto wireFields()
+    {
+        return std::tuple{wire::field("id", &MainSectionDto::id),
+                          wire::field("uri", &MainSectionDto::uri),
+                          wire::field("title", &MainSectionDto::title),
+                          wire::field("description", &MainSectionDto::descriptionText),
+                          wire::field("itemsets", &MainSectionDto::itemsets),
+                          wire::field("localizedData", &MainSectionDto::localizedData),
+                          wire::field("backgrounds", &MainSectionDto::backgrounds)};
+    }
+};
+
+} // namespace quenvia
