@@ -1,0 +1,23 @@
+#pragma once
+#include "../WireCodec.h"
+#include "DeviceInfo.h"
+
+namespace quenvia {
+
+// The answer of the device-code generation.
+struct DeviceCodeResponse
+{
+    DeviceInfo device;
+    QString code;
+    QDateTime expireDate;
+
+    bool operator==(const DeviceCodeResponse &) const = default;
+    static constexpr auto wireFields()
+    {
+        return std::tuple{wire::field("device", &DeviceCodeResponse::device),
+                          wire::field("code", &DeviceCodeResponse::code),
+                          wire::field("expireDate", &DeviceCodeResponse::expireDate)};
+    }
+};
+
+} // namespace quenvia
