@@ -1,0 +1,453 @@
+#include "SecretServiceKeychain.h"
+
+#include <QDebug>
+
+#include <libsecret/secret.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <thread>
+
+namespace quenvia {
+
+enum class SecretOperation : int { read, save, remove };
+
+namespace {
+
+// Schema name shared by every item; "service" and "account" address one item.
+constexpr const char *schemaName = "org.quenvia.Keychain";
+constexpr const char *collectionInterface = "org.freedesktop.Secret.Collection";
+constexpr auto stopWait = std::chrono::milliseconds(500);
+
+struct ErrorSlot
+{
+    GError *error = nullptr;
+    ErrorSlot() = default;
+    ErrorSlot(const ErrorSlot &) = delete;
+    ErrorSlot &operator=(const ErrorSlot &) = delete;
+    ~ErrorSlot()
+    {
+        if (error)
+            g_error_free(error);
+    }
+    GError **out() { return &error; }
+};
+
+struct ObjectUnref
+{
+    void operator()(gpointer object) const
+    {
+        if (object)
+            g_object_unref(object);
+    }
+};
+using ResultPtr = std::unique_ptr<GAsyncResult, ObjectUnref>;
+
+std::string failure(const char *what, const GError *error)
+{
+    std::string text(what);
+    if (error && error->message) {
+        text += ": ";
+        text += error->message;
+    }
+    return text;
+}
+
+} // namespace
+
+struct SecretOutcome
+{
+    bool available = false;
+    std::optional<QByteArray> value;
+    std::string failure;
+
+    static SecretOutcome unavailable(std::string why) { return {false, std::nullopt, std::move(why)}; }
+    static SecretOutcome done(std::optional<QByteArray> value = std::nullopt) { return {true, std::move(value), {}}; }
+};
+
+struct SecretRequest
+{
+    SecretRequest(SecretOperation operation, std::string service, std::string account, QByteArray data)
+        : operation(operation), service(std::move(service)), account(std::move(account)), data(std::move(data))
+    {
+    }
+    SecretRequest(const SecretRequest &) = delete;
+    SecretRequest &operator=(const SecretRequest &) = delete;
+    ~SecretRequest() { g_object_unref(cancellable); }
+
+    void complete(SecretOutcome result)
+    {
+        {
+            std::lock_guard lock(mutex);
+            outcome = std::move(result);
+            done = true;
+        }
+        finished.notify_all();
+    }
+
+    const SecretOperation operation;
+    const std::string service;
+    const std::string account;
+    const QByteArray data;
+    GCancellable *const cancellable = g_cancellable_new();
+
+    std::mutex mutex;
+    std::condition_variable finished;
+    bool done = false;
+    SecretOutcome outcome;
+};
+
+// The connection to the service; lives on the worker thread and is used only there.
+class SecretSession
+{
+public:
+    explicit SecretSession(GMainContext *context)
+        : m_context(context),
+          m_schema(secret_schema_new(schemaName, SECRET_SCHEMA_NONE, "service", SECRET_SCHEMA_ATTRIBUTE_STRING,
+                                     "account", SECRET_SCHEMA_ATTRIBUTE_STRING, nullptr))
+    {
+    }
+    SecretSession(const SecretSession &) = delete;
+    SecretSession &operator=(const SecretSession &) = delete;
+    ~SecretSession()
+    {
+        ObjectUnref unref;
+        unref(m_collection);
+        unref(m_service);
+        unref(m_bus);
+        secret_schema_unref(m_schema);
+    }
+
+    SecretOutcome perform(const SecretRequest &request)
+    {
+        if (auto why = connect(request.cancellable); !why.empty())
+            return SecretOutcome::unavailable(why);
+        // Never touch a locked collection: libsecret would ask the user to unlock it.
+        if (auto why = checkUnlocked(request.cancellable); !why.empty())
+            return SecretOutcome::unavailable(why);
+        GHashTable *attributes = g_hash_table_new(g_str_hash, g_str_equal);
+        g_hash_table_insert(attributes, const_cast<char *>("service"), const_cast<char *>(request.service.c_str()));
+        g_hash_table_insert(attributes, const_cast<char *>("account"), const_cast<char *>(request.account.c_str()));
+        SecretOutcome outcome;
+        switch (request.operation) {
+        case SecretOperation::read:
+            outcome = read(attributes, request.cancellable);
+            break;
+        case SecretOperation::save:
+            outcome = save(attributes, request);
+            break;
+        case SecretOperation::remove:
+            outcome = remove(attributes, request.cancellable);
+            break;
+        }
+        g_hash_table_unref(attributes);
+        return outcome;
+    }
+
+private:
+    // Starts an asynchronous call and runs this thread's context until it completes.
+    // Completion is guaranteed for every call here once its cancellable fires.
+    template <class Start>
+    ResultPtr await(Start &&start)
+    {
+        GAsyncResult *result = nullptr;
+        start(+[](GObject *, GAsyncResult *res, gpointer slot) {
+            *static_cast<GAsyncResult **>(slot) = G_ASYNC_RESULT(g_object_ref(res));
+        }, static_cast<gpointer>(&result));
+        while (!result)
+            g_main_context_iteration(m_context, TRUE);
+        return ResultPtr(result);
+    }
+
+    std::string connect(GCancellable *cancellable)
+    {
+        ErrorSlot error;
+        if (!m_bus) {
+            auto result = await([&](GAsyncReadyCallback ready, gpointer slot) {
+                g_bus_get(G_BUS_TYPE_SESSION, cancellable, ready, slot);
+            });
+            m_bus = g_bus_get_finish(result.get(), error.out());
+            if (!m_bus)
+                return failure("no session bus", error.error);
+            // The shared session bus ends the process when it closes; a keyring
+            // that goes away must not take the app with it.
+            g_dbus_connection_set_exit_on_close(m_bus, FALSE);
+        }
+        if (!m_service) {
+            auto result = await([&](GAsyncReadyCallback ready, gpointer slot) {
+                secret_service_open(SECRET_TYPE_SERVICE, nullptr, SECRET_SERVICE_OPEN_SESSION, cancellable, ready,
+                                    slot);
+            });
+            m_service = secret_service_open_finish(result.get(), error.out());
+            if (!m_service)
+                return failure("no Secret Service", error.error);
+        }
+        if (!m_collection) {
+            auto result = await([&](GAsyncReadyCallback ready, gpointer slot) {
+                secret_collection_for_alias(m_service, SECRET_COLLECTION_DEFAULT, SECRET_COLLECTION_NONE,
+                                            cancellable, ready, slot);
+            });
+            m_collection = secret_collection_for_alias_finish(result.get(), error.out());
+            if (!m_collection)
+                return failure("no default collection", error.error);
+        }
+        return {};
+    }
+
+    // Asks the service itself: the cached property may be stale.
+    std::string checkUnlocked(GCancellable *cancellable)
+    {
+        ErrorSlot error;
+        auto result = await([&](GAsyncReadyCallback ready, gpointer slot) {
+            g_dbus_proxy_call(G_DBUS_PROXY(m_collection), "org.freedesktop.DBus.Properties.Get",
+                              g_variant_new("(ss)", collectionInterface, "Locked"), G_DBUS_CALL_FLAGS_NONE, -1,
+                              cancellable, ready, slot);
+        });
+        GVariant *reply = g_dbus_proxy_call_finish(G_DBUS_PROXY(m_collection), result.get(), error.out());
+        if (!reply)
+            return failure("the default collection did not answer", error.error);
+        GVariant *value = nullptr;
+        g_variant_get(reply, "(v)", &value);
+        const bool locked = !g_variant_is_of_type(value, G_VARIANT_TYPE_BOOLEAN) || g_variant_get_boolean(value);
+        g_variant_unref(value);
+        g_variant_unref(reply);
+        return locked ? std::string("the default collection is locked") : std::string();
+    }
+
+    GList *search(GHashTable *attributes, SecretSearchFlags flags, GCancellable *cancellable, GError **error)
+    {
+        auto result = await([&](GAsyncReadyCallback ready, gpointer slot) {
+            secret_collection_search(m_collection, m_schema, attributes, flags, cancellable, ready, slot);
+        });
+        return secret_collection_search_finish(m_collection, result.get(), error);
+    }
+
+    SecretOutcome read(GHashTable *attributes, GCancellable *cancellable)
+    {
+        ErrorSlot error;
+        GList *items = search(attributes, SECRET_SEARCH_LOAD_SECRETS, cancellable, error.out());
+        if (error.error)
+            return SecretOutcome::unavailable(failure("search failed", error.error));
+        SecretOutcome outcome = SecretOutcome::done();
+        if (items) {
+            auto *item = SECRET_ITEM(items->data);
+            SecretValue *secret = secret_item_get_locked(item) ? nullptr : secret_item_get_secret(item);
+            if (secret) {
+                gsize length = 0;
+                const gchar *bytes = secret_value_get(secret, &length);
+                outcome.value = QByteArray(bytes, qsizetype(length));
+                secret_value_unref(secret);
+            } else {
+                outcome = SecretOutcome::unavailable("the item's secret could not be loaded");
+            }
+        }
+        g_list_free_full(items, g_object_unref);
+        return outcome;
+    }
+
+    SecretOutcome save(GHashTable *attributes, const SecretRequest &request)
+    {
+        ErrorSlot error;
+        SecretValue *value = secret_value_new(request.data.constData(), request.data.size(), "application/octet-stream");
+        const std::string label = request.account + " (" + request.service + ")";
+        auto result = await([&](GAsyncReadyCallback ready, gpointer slot) {
+            secret_item_create(m_collection, m_schema, attributes, label.c_str(), value, SECRET_ITEM_CREATE_REPLACE,
+                               request.cancellable, ready, slot);
+        });
+        secret_value_unref(value);
+        SecretItem *item = secret_item_create_finish(result.get(), error.out());
+        if (!item)
+            return SecretOutcome::unavailable(failure("storing failed", error.error));
+        g_object_unref(item);
+        return SecretOutcome::done();
+    }
+
+    SecretOutcome remove(GHashTable *attributes, GCancellable *cancellable)
+    {
+        ErrorSlot error;
+        GList *items = search(attributes, SECRET_SEARCH_ALL, cancellable, error.out());
+        if (error.error)
+            return SecretOutcome::unavailable(failure("search failed", error.error));
+        SecretOutcome outcome = SecretOutcome::done();
+        for (GList *node = items; node && outcome.available; node = node->next) {
+            auto *item = SECRET_ITEM(node->data);
+            auto result = await([&](GAsyncReadyCallback ready, gpointer slot) {
+                secret_item_delete(item, cancellable, ready, slot);
+            });
+            ErrorSlot deleteError;
+            if (!secret_item_delete_finish(item, result.get(), deleteError.out()))
+                outcome = SecretOutcome::unavailable(failure("deleting failed", deleteError.error));
+        }
+        g_list_free_full(items, g_object_unref);
+        return outcome;
+    }
+
+    GMainContext *const m_context;
+    SecretSchema *const m_schema;
+    GDBusConnection *m_bus = nullptr;
+    SecretService *m_service = nullptr;
+    SecretCollection *m_collection = nullptr;
+};
+
+// A detached thread that iterates a private GLib main context. The thread keeps the
+// worker alive, so a thread stuck in a call that never answers outlives its owner safely.
+class SecretServiceWorker
+{
+public:
+    static std::shared_ptr<SecretServiceWorker> start()
+    {
+        auto worker = std::make_shared<SecretServiceWorker>();
+        std::thread([worker] { worker->run(); }).detach();
+        return worker;
+    }
+
+    SecretServiceWorker() : m_context(g_main_context_new()) {}
+    SecretServiceWorker(const SecretServiceWorker &) = delete;
+    SecretServiceWorker &operator=(const SecretServiceWorker &) = delete;
+    ~SecretServiceWorker() { g_main_context_unref(m_context); }
+
+    void submit(std::shared_ptr<SecretRequest> request)
+    {
+        auto *job = new Job{this, std::move(request)};
+        g_main_context_invoke_full(m_context, G_PRIORITY_DEFAULT, &SecretServiceWorker::dispatch, job,
+                                   [](gpointer data) { delete static_cast<Job *>(data); });
+    }
+
+    void requestStop()
+    {
+        m_stopping = true;
+        g_main_context_wakeup(m_context);
+    }
+
+    // Asks the thread to end and waits a little for it; a stuck thread is left behind.
+    void stop()
+    {
+        requestStop();
+        std::unique_lock lock(m_mutex);
+        m_stoppedChanged.wait_for(lock, stopWait, [this] { return m_stopped; });
+    }
+
+private:
+    struct Job
+    {
+        SecretServiceWorker *worker;
+        std::shared_ptr<SecretRequest> request;
+    };
+
+    static gboolean dispatch(gpointer data)
+    {
+        auto *job = static_cast<Job *>(data);
+        SecretRequest &request = *job->request;
+        if (g_cancellable_is_cancelled(request.cancellable) || !job->worker->m_session)
+            request.complete(SecretOutcome::unavailable("cancelled"));
+        else
+            request.complete(job->worker->m_session->perform(request));
+        return G_SOURCE_REMOVE;
+    }
+
+    void run()
+    {
+        g_main_context_push_thread_default(m_context);
+        {
+            SecretSession session(m_context);
+            m_session = &session;
+            while (!m_stopping)
+                g_main_context_iteration(m_context, TRUE);
+            m_session = nullptr;
+        }
+        g_main_context_pop_thread_default(m_context);
+        {
+            std::lock_guard lock(m_mutex);
+            m_stopped = true;
+        }
+        m_stoppedChanged.notify_all();
+    }
+
+    GMainContext *const m_context;
+    std::atomic<bool> m_stopping{false};
+    SecretSession *m_session = nullptr; // worker thread only
+    std::mutex m_mutex;
+    std::condition_variable m_stoppedChanged;
+    bool m_stopped = false;
+};
+
+SecretServiceKeychain::SecretServiceKeychain(std::chrono::milliseconds callTimeout) : m_callTimeout(callTimeout) {}
+
+SecretServiceKeychain::~SecretServiceKeychain()
+{
+    if (m_worker)
+        m_worker->stop();
+}
+
+void SecretServiceKeychain::save(const QString &service, const QString &account, const QByteArray &data)
+{
+    std::lock_guard lock(m_mutex);
+    m_memory.save(service, account, data);
+    if (!m_unavailable)
+        runOnService(SecretOperation::save, service, account, data, nullptr);
+}
+
+std::optional<QByteArray> SecretServiceKeychain::read(const QString &service, const QString &account)
+{
+    std::lock_guard lock(m_mutex);
+    if (!m_unavailable) {
+        std::optional<QByteArray> value;
+        if (runOnService(SecretOperation::read, service, account, {}, &value)) {
+            if (value)
+                m_memory.save(service, account, *value);
+            else
+                m_memory.remove(service, account);
+            return value;
+        }
+    }
+    return m_memory.read(service, account);
+}
+
+void SecretServiceKeychain::remove(const QString &service, const QString &account)
+{
+    std::lock_guard lock(m_mutex);
+    m_memory.remove(service, account);
+    if (!m_unavailable)
+        runOnService(SecretOperation::remove, service, account, {}, nullptr);
+}
+
+bool SecretServiceKeychain::isPersistent() const
+{
+    std::lock_guard lock(m_mutex);
+    return !m_unavailable;
+}
+
+bool SecretServiceKeychain::runOnService(SecretOperation operation, const QString &service, const QString &account,
+                                         const QByteArray &data, std::optional<QByteArray> *result)
+{
+    if (!m_worker)
+        m_worker = SecretServiceWorker::start();
+    auto request = std::make_shared<SecretRequest>(operation, service.toStdString(), account.toStdString(), data);
+    m_worker->submit(request);
+    std::unique_lock lock(request->mutex);
+    if (!request->finished.wait_for(lock, m_callTimeout, [&] { return request->done; })) {
+        lock.unlock();
+        g_cancellable_cancel(request->cancellable);
+        fallBackToMemory("no answer within " + std::to_string(m_callTimeout.count()) + " ms");
+        return false;
+    }
+    if (!request->outcome.available) {
+        const std::string why = request->outcome.failure;
+        lock.unlock();
+        fallBackToMemory(why);
+        return false;
+    }
+    if (result)
+        *result = std::move(request->outcome.value);
+    return true;
+}
+
+void SecretServiceKeychain::fallBackToMemory(const std::string &reason)
+{
+    m_unavailable = true;
+    qWarning().noquote() << "Secret Service unavailable (" + QString::fromStdString(reason)
+                                + "); keychain items are kept in memory for this run";
+    m_worker->requestStop();
+}
+
+} // namespace quenvia

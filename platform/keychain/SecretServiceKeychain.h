@@ -1,0 +1,57 @@
+#pragma once
+#include "KeychainStore.h"
+#include "MemoryKeychain.h"
+
+#include <chrono>
+#include <memory>
+#include <mutex>
+#include <string>
+
+namespace quenvia {
+
+class SecretServiceWorker;
+enum class SecretOperation : int;
+
+// Items in the desktop's Secret Service (gnome-keyring, KeePassXC, KWallet) through
+// libsecret, under the default collection, with the attributes "service" and "account".
+//
+// It never prompts: a missing bus or service, a missing default collection, a locked
+// collection, an error or a call that does not answer within the call time-out makes
+// the service unavailable. That is said once in the log and, from then on, the values
+// live in this process's memory for the rest of the run (never in a plain file).
+//
+// The D-Bus traffic runs on a private thread with its own GLib main context, started
+// on first use; a call waits at most the call time-out for it. Safe from any thread;
+// calls are serialised.
+class SecretServiceKeychain final : public KeychainStore
+{
+public:
+    static constexpr std::chrono::milliseconds defaultCallTimeout{3000};
+
+    explicit SecretServiceKeychain(std::chrono::milliseconds callTimeout = defaultCallTimeout);
+    ~SecretServiceKeychain() override;
+    SecretServiceKeychain(const SecretServiceKeychain &) = delete;
+    SecretServiceKeychain &operator=(const SecretServiceKeychain &) = delete;
+
+    void save(const QString &service, const QString &account, const QByteArray &data) override;
+    std::optional<QByteArray> read(const QString &service, const QString &account) override;
+    void remove(const QString &service, const QString &account) override;
+    // True until the service has been found unavailable (nothing is probed before the first call).
+    bool isPersistent() const override;
+
+private:
+    // Runs one operation on the service; false when the service turned out unavailable.
+    bool runOnService(SecretOperation operation, const QString &service, const QString &account,
+                      const QByteArray &data, std::optional<QByteArray> *result);
+    void fallBackToMemory(const std::string &reason);
+
+    const std::chrono::milliseconds m_callTimeout;
+    mutable std::mutex m_mutex;
+    std::shared_ptr<SecretServiceWorker> m_worker;
+    bool m_unavailable = false;
+    // Every value written or read during the run, so a service that goes away
+    // mid-run does not lose what was known.
+    MemoryKeychain m_memory;
+};
+
+} // namespace quenvia
