@@ -154,9 +154,12 @@ qint64 readInt(const Json &v)
         return qint64(u);
     }
     if (v.is_number_float()) {
+        // A whole value written with a fraction or exponent ("5400.0"). Integer literals in range
+        // arrive as integers; past 2^53 a double no longer tells whether the text was whole or in
+        // range (-9223372036854775809 rounds to -2^63), so such values fail.
+        constexpr double kExact = 9007199254740992.0; // 2^53
         const double d = v.get<double>();
-        // 2^63 itself is out of range; -2^63 is in.
-        if (!std::isfinite(d) || std::trunc(d) != d || d < -9223372036854775808.0 || d >= 9223372036854775808.0)
+        if (!std::isfinite(d) || std::trunc(d) != d || d < -kExact || d > kExact)
             fail("expected a whole number in range");
         return qint64(d);
     }

@@ -125,6 +125,9 @@ size_t enumHash(E value)
     return std::hash<std::string_view>{}(enumRaw(value));
 }
 
+// The largest answer the codec reads; anything longer fails before parsing.
+inline constexpr qsizetype kMaxAnswerBytes = 64 * 1024 * 1024;
+
 struct DecodeContext
 {
     const DateRule *dateRule = nullptr;
@@ -392,9 +395,6 @@ OrderedJson writeValue(const T &value, const EncodeContext &ctx)
         static_assert(sizeof(T) == 0, "no wire form for this type");
     }
 }
-
-// The largest answer the codec reads; anything longer fails before parsing.
-inline constexpr qsizetype kMaxAnswerBytes = 64 * 1024 * 1024;
 
 // Parses bytes into a DOM with the input limits of the codec (size, depth, UTF-8).
 Json parseBytes(const QByteArray &bytes);
