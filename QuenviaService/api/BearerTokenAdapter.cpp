@@ -1,0 +1,45 @@
+#include "BearerTokenAdapter.h"
+
+#include "ApiTimings.h"
+
+namespace quenvia {
+
+BearerTokenAdapter::BearerTokenAdapter(TokenProvider tokenProvider) : m_tokenProvider(std::move(tokenProvider)) {}
+
+void BearerTokenAdapter::applyBearer(QNetworkRequest &request, const std::optional<QString> &token)
+{
+    QByteArray value = QByteArrayLiteral("Bearer ");
+    if (token)
+        value += token->toUtf8();
+    request.setRawHeader(QByteArrayLiteral("Authorization"), value);
+    request.setRawHeader(QByteArrayLiteral("Accept-Language"), QByteArrayLiteral("RU-ru"));
+}
+
+std::optional<RetryDecision> BearerTokenAdapter::commonDecision(const FailedAttempt &attempt)
+{
+    if (attempt.retryCount >= ApiTimings::retryLimit)
+        return RetryDecision::doNotRetry();
+    const auto &status = attempt.response.status;
+    if (!status)
+        return RetryDecision::doNotRetry();
+    if (*status >= 200 && *status <= 299)
+        return RetryDecision::doNotRetry();
+    if (attempt.response.error && attempt.response.error->kind() == ApiError::Kind::cancelled)
+        return RetryDecision::doNotRetry();
+    return std::nullopt;
+}
+
+QCoro::Task<QNetworkRequest> BearerTokenAdapter::adapt(QNetworkRequest request)
+{
+    applyBearer(request, m_tokenProvider ? m_tokenProvider() : std::nullopt);
+    co_return request;
+}
+
+QCoro::Task<RetryDecision> BearerTokenAdapter::retry(FailedAttempt attempt)
+{
+    if (const auto decision = commonDecision(attempt))
+        co_return *decision;
+    co_return RetryDecision::retryAfter(ApiTimings::retryDelay);
+}
+
+} // namespace quenvia

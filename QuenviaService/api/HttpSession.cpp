@@ -1,0 +1,206 @@
+#include "HttpSession.h"
+
+#include "ApiTimings.h"
+#include "BearerTokenAdapter.h"
+#include "TlsTrust.h"
+
+#include <QCoreApplication>
+#include <QSysInfo>
+
+#include <QCoroNetwork>
+#include <QCoroTimer>
+
+namespace quenvia {
+
+namespace {
+
+QByteArray mediaType(QByteArrayView value)
+{
+    const qsizetype semicolon = value.indexOf(';');
+    return (semicolon < 0 ? value : value.first(semicolon)).trimmed().toByteArray().toLower();
+}
+
+// Whether a Content-Type is one of the media ranges of an Accept header.
+bool acceptable(const QByteArray &contentType, const QByteArray &accept)
+{
+    const QByteArray type = mediaType(contentType);
+    const qsizetype slash = type.indexOf('/');
+    if (slash <= 0)
+        return false;
+    for (const QByteArray &range : accept.split(',')) {
+        const QByteArray wanted = mediaType(range);
+        if (wanted == type || wanted == "*/*")
+            return true;
+        if (wanted.endsWith("/*") && type.startsWith(wanted.left(wanted.size() - 1)))
+            return true;
+    }
+    return false;
+}
+
+std::optional<ApiError> validate(const HttpResponse &response, const QNetworkRequest &request, const QString &where)
+{
+    if (!response.status) {
+        const auto error =
+            response.networkError == QNetworkReply::NoError ? QNetworkReply::UnknownNetworkError : response.networkError;
+        return ApiError::transport(error, where);
+    }
+    if (*response.status < 200 || *response.status > 299)
+        return ApiError::status(*response.status, where);
+    // A 2xx whose body broke off on the way.
+    if (response.networkError != QNetworkReply::NoError)
+        return ApiError::transport(response.networkError, where);
+    const QByteArray accept = request.rawHeader(QByteArrayLiteral("Accept"));
+    if (!response.body.isEmpty() && !accept.isEmpty() && !acceptable(response.contentType, accept))
+        return ApiError::contentType(*response.status, where);
+    return std::nullopt;
+}
+
+bool ownerGone(const HttpRequest &call)
+{
+    return call.hasOwner && !call.owner;
+}
+
+HttpResponse failed(ApiError error, int retryCount)
+{
+    HttpResponse response;
+    response.networkError =
+        error.kind() == ApiError::Kind::cancelled ? QNetworkReply::OperationCanceledError : QNetworkReply::NoError;
+    response.error = std::move(error);
+    response.retryCount = retryCount;
+    return response;
+}
+
+QCoro::Task<HttpResponse> sendOnce(QPointer<HttpSession> session, QNetworkRequest outgoing, HttpRequest call)
+{
+    outgoing.setTransferTimeout(int(session->transferTimeout().count()));
+    outgoing.setSslConfiguration(TlsTrust::configuration());
+    if (!outgoing.hasRawHeader(QByteArrayLiteral("User-Agent")))
+        outgoing.setRawHeader(QByteArrayLiteral("User-Agent"), HttpSession::userAgent());
+
+    QNetworkAccessManager &manager = session->manager();
+    QNetworkReply *reply = call.body ? manager.sendCustomRequest(outgoing, call.method, *call.body)
+                                     : manager.sendCustomRequest(outgoing, call.method);
+    if (call.hasOwner) {
+        // Queued so that the abort, and whatever resumes from it, runs after
+        // the owner's destructor rather than inside it.
+        QObject::connect(call.owner.data(), &QObject::destroyed, reply, &QNetworkReply::abort, Qt::QueuedConnection);
+    }
+    co_await reply;
+
+    HttpResponse response;
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (status.isValid())
+        response.status = status.toInt();
+    response.networkError = reply->error();
+    response.body = reply->readAll();
+    response.contentType = reply->rawHeader(QByteArrayLiteral("Content-Type"));
+    response.headers = reply->rawHeaderPairs();
+    reply->deleteLater();
+
+    if (ownerGone(call))
+        response.error = ApiError::cancelled(call.description);
+    else
+        response.error = validate(response, outgoing, call.description);
+    co_return response;
+}
+
+QCoro::Task<HttpResponse> run(QPointer<HttpSession> session, std::shared_ptr<RequestInterceptor> interceptor,
+                              HttpRequest call)
+{
+    int retryCount = 0;
+    for (;;) {
+        QNetworkRequest outgoing = call.request;
+        if (interceptor) {
+            std::optional<ApiError> adaptError;
+            try {
+                outgoing = co_await interceptor->adapt(outgoing);
+            } catch (const ApiError &e) {
+                adaptError = e;
+            } catch (const std::exception &) {
+                adaptError = ApiError::invalidRequest(call.description + QStringLiteral(": the request adapter failed"));
+            }
+            if (adaptError)
+                co_return failed(*adaptError, retryCount);
+        }
+        if (ownerGone(call))
+            co_return failed(ApiError::cancelled(call.description), retryCount);
+        if (!session)
+            co_return failed(ApiError::transport(QNetworkReply::OperationCanceledError, call.description), retryCount);
+
+        HttpResponse response = co_await sendOnce(session, outgoing, call);
+        response.retryCount = retryCount;
+        if (response.isSuccess() || !interceptor || response.error->kind() == ApiError::Kind::cancelled)
+            co_return response;
+
+        FailedAttempt attempt;
+        attempt.request = outgoing;
+        attempt.method = call.method;
+        attempt.retryCount = retryCount;
+        attempt.response = response;
+        const RetryDecision decision = co_await interceptor->retry(std::move(attempt));
+        if (!decision.retry)
+            co_return response;
+        if (decision.delay.count() > 0)
+            co_await QCoro::sleepFor(decision.delay);
+        if (ownerGone(call))
+            co_return failed(ApiError::cancelled(call.description), retryCount);
+        ++retryCount;
+    }
+}
+
+} // namespace
+
+HttpSession::HttpSession(std::shared_ptr<RequestInterceptor> interceptor, QObject *parent)
+    : QObject(parent), m_manager(new QNetworkAccessManager(this)), m_interceptor(std::move(interceptor)),
+      m_transferTimeout(ApiTimings::transferTimeout)
+{
+    // The bearer header must never follow a redirect to another host.
+    m_manager->setRedirectPolicy(QNetworkRequest::SameOriginRedirectPolicy);
+}
+
+HttpSession::~HttpSession() = default;
+
+HttpSession &HttpSession::shared()
+{
+    static QPointer<HttpSession> session;
+    if (!session)
+        session = new HttpSession(std::make_shared<BearerTokenAdapter>(), QCoreApplication::instance());
+    return *session;
+}
+
+HttpSession &HttpSession::tokenSession()
+{
+    static QPointer<HttpSession> session;
+    if (!session)
+        session = new HttpSession({}, QCoreApplication::instance());
+    return *session;
+}
+
+void HttpSession::setInterceptor(std::shared_ptr<RequestInterceptor> interceptor)
+{
+    m_interceptor = std::move(interceptor);
+}
+
+QCoro::Task<HttpResponse> HttpSession::perform(HttpRequest request)
+{
+    return run(QPointer<HttpSession>(this), m_interceptor, std::move(request));
+}
+
+QByteArray HttpSession::userAgent()
+{
+    static const QByteArray agent = [] {
+        QString version = QCoreApplication::applicationVersion();
+#ifdef QUENVIA_APP_VERSION
+        if (version.isEmpty())
+            version = QStringLiteral(QUENVIA_APP_VERSION);
+#endif
+        if (version.isEmpty())
+            version = QStringLiteral("Unknown");
+        return QStringLiteral("Quenvia/%1 (%2 %3) QtNetwork/%4")
+            .arg(version, QSysInfo::kernelType(), QSysInfo::kernelVersion(), QLatin1String(qVersion()))
+            .toUtf8();
+    }();
+    return agent;
+}
+
+} // namespace quenvia

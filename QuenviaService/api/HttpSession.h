@@ -1,0 +1,59 @@
+#pragma once
+#include "HttpRequest.h"
+#include "HttpResponse.h"
+#include "RequestInterceptor.h"
+
+#include <QNetworkAccessManager>
+#include <QObject>
+
+#include <QCoroTask>
+
+#include <chrono>
+#include <memory>
+
+namespace quenvia {
+
+// One HTTP session over a QNetworkAccessManager: every attempt is adapted by
+// the interceptor before it goes out, every failed attempt is handed to the
+// interceptor's retry decision, and answers are validated (status 2xx, and a
+// content type that the request's "Accept" allows for a non-empty body).
+//
+// Settings: transfer time-out (no byte moved for that long aborts the
+// attempt), same-origin redirects only, TLS verification always on with the
+// trust of TlsTrust, a User-Agent naming the app. Main thread only.
+class HttpSession : public QObject
+{
+    Q_OBJECT
+public:
+    explicit HttpSession(std::shared_ptr<RequestInterceptor> interceptor = {}, QObject *parent = nullptr);
+    ~HttpSession() override;
+
+    // The session of every REST client, made on first use and kept for the
+    // run (owned by the application object). Its interceptor adds the bearer
+    // token and retries.
+    static HttpSession &shared();
+    // The session for the token calls: no interceptor, so its requests carry
+    // no bearer header and are never retried.
+    static HttpSession &tokenSession();
+
+    void setInterceptor(std::shared_ptr<RequestInterceptor> interceptor);
+    std::shared_ptr<RequestInterceptor> interceptor() const { return m_interceptor; }
+
+    void setTransferTimeout(std::chrono::milliseconds timeout) { m_transferTimeout = timeout; }
+    std::chrono::milliseconds transferTimeout() const { return m_transferTimeout; }
+
+    QNetworkAccessManager &manager() { return *m_manager; }
+
+    // Sends the request with adapt, validation and retries. Never throws: the
+    // answer of the last attempt comes back with its error set when it failed.
+    QCoro::Task<HttpResponse> perform(HttpRequest request);
+
+    static QByteArray userAgent();
+
+private:
+    QNetworkAccessManager *m_manager;
+    std::shared_ptr<RequestInterceptor> m_interceptor;
+    std::chrono::milliseconds m_transferTimeout;
+};
+
+} // namespace quenvia
