@@ -1,20 +1,60 @@
+#include "components/Theme.h"
+#include "shell/RemoteKeyMap.h"
+#include "shell/StartupProbe.h"
+
+#include <QCommandLineParser>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
+#include <QTimer>
 #include <clocale>
+#include <cstdio>
 
 int main(int argc, char *argv[])
 {
-    // libmpv renders through OpenGL inside the scene graph.
+    // libmpv renders through OpenGL inside the scene graph: choose it before the first window.
     QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
     QGuiApplication app(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("quenvia"));
     QGuiApplication::setOrganizationName(QStringLiteral("Quenvia"));
-    std::setlocale(LC_NUMERIC, "C");
+    QGuiApplication::setApplicationVersion(QStringLiteral(QUENVIA_APP_VERSION));
+    // libmpv refuses to start under any other numeric locale.
+    if (!std::setlocale(LC_NUMERIC, "C"))
+        std::fputs("Could not set LC_NUMERIC to C; video will not play\n", stderr);
+
+    QCommandLineParser parser;
+    parser.addHelpOption();
+    parser.addVersionOption();
+    const QCommandLineOption markers(QStringLiteral("startup-markers"),
+                                     QStringLiteral("Print a line when the first frame and the first screen are shown."));
+    const QCommandLineOption grab(QStringLiteral("grab"),
+                                  QStringLiteral("Save each root screen (picker, content) as a PNG in <folder>."),
+                                  QStringLiteral("folder"));
+    const QCommandLineOption windowed(QStringLiteral("windowed"), QStringLiteral("A 1920 × 1080 window, not full screen."));
+    parser.addOptions({markers, grab, windowed});
+    parser.process(app);
+
+    quenvia::RemoteKeyMap keyMap;
+    app.installEventFilter(&keyMap);
 
     QQmlApplicationEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/"));
     QObject::connect(&engine, &QQmlApplicationEngine::objectCreationFailed, &app,
                      [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
+    engine.setInitialProperties({{QStringLiteral("fullScreen"), !parser.isSet(windowed)}});
     engine.load(QUrl(QStringLiteral("qrc:/Quenvia/Main.qml")));
+    auto *window = engine.rootObjects().isEmpty() ? nullptr : qobject_cast<QQuickWindow *>(engine.rootObjects().first());
+    if (!window)
+        return 1;
+
+    // Without a window manager (a bare X server) nothing else gives the window the keyboard.
+    window->requestActivate();
+
+    // The first frame is the bare background; the fonts and the screens come after it.
+    quenvia::StartupProbe probe(window, parser.isSet(markers), parser.value(grab));
+    QObject::connect(&probe, &quenvia::StartupProbe::firstFrameShown, window, [window] {
+        quenvia::Theme::loadFonts(QStringLiteral(QUENVIA_FONT_DIR));
+        window->setProperty("started", true);
+    });
     return app.exec();
 }

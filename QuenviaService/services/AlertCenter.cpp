@@ -1,0 +1,21 @@
+#include "AlertCenter.h"
+
+namespace quenvia {
+
+AlertCenter &AlertCenter::instance()
+{
+    static AlertCenter center;
+    return center;
+}
+
+void AlertCenter::post(const QVariantMap &userInfo)
+{
+    Q_EMIT customInfoPosted(userInfo);
+}
+
+void AlertCenter::post(const QString &title, const QString &message)
+{
+    post(QVariantMap{{QString::fromLatin1(titleKey), title}, {QString::fromLatin1(messageKey), message}});
+}
+
+} // namespace quenvia

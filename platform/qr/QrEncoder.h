@@ -1,0 +1,29 @@
+#pragma once
+#include <QByteArray>
+#include <QImage>
+#include <optional>
+#include <vector>
+
+namespace quenvia {
+
+// A QR symbol: size × size modules, row by row, true for a dark module.
+struct QrMatrix
+{
+    int size = 0;
+    std::vector<bool> modules;
+
+    bool isDark(int x, int y) const { return modules[static_cast<std::size_t>(y * size + x)]; }
+};
+
+// QR codes through libqrencode: byte mode, error correction level M.
+class QrEncoder
+{
+public:
+    // Nothing for empty input or data that does not fit a symbol.
+    static std::optional<QrMatrix> encode(const QByteArray &bytes);
+
+    // One pixel per module, dark on white, with a quiet zone of the given width in modules.
+    static QImage toImage(const QrMatrix &matrix, int quietZone = 4);
+};
+
+} // namespace quenvia

@@ -1,0 +1,51 @@
+import QtQuick
+import Quenvia
+
+// The card button style shared by cards, tiles and buttons: focus lifts the
+// card towards the viewer, throws a shadow and lights its edge. Return (the
+// remote's select) and a tap both trigger it.
+Item {
+    id: root
+
+    default property alias content: face.data
+    property real radius: 12
+    // Whether the lift is drawn; cards that draw their own focus state keep it.
+    property bool lifts: true
+
+    signal clicked()
+
+    activeFocusOnTab: true
+    z: activeFocus ? 1 : 0
+    scale: lifts && activeFocus ? 1.08 : 1.0
+    Behavior on scale { NumberAnimation { duration: 120; easing.type: Easing.OutCubic } }
+
+    Rectangle {
+        // The shadow under a lifted card.
+        anchors.fill: parent
+        anchors.topMargin: 16
+        anchors.leftMargin: 6
+        anchors.rightMargin: 6
+        anchors.bottomMargin: -12
+        radius: root.radius + 6
+        color: "#000000"
+        opacity: root.lifts && root.activeFocus ? 0.45 : 0
+        Behavior on opacity { NumberAnimation { duration: 120 } }
+    }
+
+    Item {
+        id: face
+        anchors.fill: parent
+    }
+
+    Keys.onReturnPressed: (event) => {
+        event.accepted = true
+        root.clicked()
+    }
+
+    TapHandler {
+        onTapped: {
+            root.forceActiveFocus()
+            root.clicked()
+        }
+    }
+}

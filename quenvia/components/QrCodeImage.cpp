@@ -1,0 +1,42 @@
+#include "QrCodeImage.h"
+
+#include "platform/qr/QrEncoder.h"
+
+#include <QPainter>
+#include <QSvgRenderer>
+
+namespace quenvia {
+
+QrCodeImage::QrCodeImage(QQuickItem *parent)
+    : QQuickPaintedItem(parent)
+{
+    setAntialiasing(false);
+    setSmooth(false);
+}
+
+void QrCodeImage::setText(const QString &text)
+{
+    if (text == m_text && !m_text.isNull())
+        return;
+    m_text = text;
+    const auto matrix = QrEncoder::encode(text.toUtf8());
+    m_code = matrix ? QrEncoder::toImage(*matrix) : QImage();
+    Q_EMIT textChanged();
+    update();
+}
+
+void QrCodeImage::paint(QPainter *painter)
+{
+    const qreal side = std::min(width(), height());
+    const QRectF target((width() - side) / 2, (height() - side) / 2, side, side);
+    if (m_code.isNull()) {
+        QSvgRenderer cross(QStringLiteral(":/Quenvia/assets/xmark-circle.svg"));
+        if (cross.isValid())
+            cross.render(painter, target);
+        return;
+    }
+    painter->setRenderHint(QPainter::SmoothPixmapTransform, false);
+    painter->drawImage(target, m_code);
+}
+
+} // namespace quenvia

@@ -1,0 +1,23 @@
+#pragma once
+#include <QObject>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+
+namespace quenvia {
+
+// Compiled-in facts the screens show.
+class AppInfo : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+    Q_PROPERTY(QString siteUrl READ siteUrl CONSTANT)
+
+public:
+    using QObject::QObject;
+
+    // The root of the service's web site, where profiles are managed.
+    static QString siteUrl() { return QStringLiteral(QUENVIA_WEB_URL); }
+};
+
+} // namespace quenvia

@@ -1,0 +1,164 @@
+#include "AppViewModel.h"
+
+#include "ServiceBindings.h"
+
+#include <QDebug>
+#include <QPointer>
+
+namespace quenvia {
+
+namespace {
+
+const QString tvSectionUri = QStringLiteral("tv");
+
+} // namespace
+
+AppViewModel::AppViewModel(QObject *parent)
+    : AppViewModel(serviceRootLoader(), parent)
+{
+}
+
+AppViewModel::AppViewModel(std::shared_ptr<RootLoader> loader, QObject *parent)
+    : QObject(parent)
+    , m_loader(std::move(loader))
+{
+}
+
+QList<ProfileModel> AppViewModel::profiles() const
+{
+    const auto *loaded = m_state.value();
+    return loaded ? *loaded : QList<ProfileModel>();
+}
+
+QVariantList AppViewModel::profileCards() const
+{
+    QVariantList cards;
+    for (const ProfileModel &profile : profiles()) {
+        const QString description =
+            profile.isChild && profile.parentLockMpaaRating ? ageLabel(*profile.parentLockMpaaRating) : QString();
+        cards.append(QVariantMap{{QStringLiteral("id"), profile.id.toString(QUuid::WithoutBraces)},
+                                 {QStringLiteral("name"), profile.name},
+                                 {QStringLiteral("isChild"), profile.isChild},
+                                 {QStringLiteral("description"), description}});
+    }
+    return cards;
+}
+
+void AppViewModel::setScreenState(ScreenState screenState)
+{
+    m_screenState = screenState;
+    Q_EMIT screenStateChanged();
+}
+
+void AppViewModel::setSelectedProfile(const std::optional<ProfileModel> &profile)
+{
+    m_selectedProfile = profile;
+    Q_EMIT selectedProfileChanged();
+}
+
+void AppViewModel::setAlertTitle(const QString &title)
+{
+    m_alertTitle = title;
+    Q_EMIT alertTitleChanged();
+}
+
+QVariant AppViewModel::alertMessageValue() const
+{
+    return m_alertMessage ? QVariant(*m_alertMessage) : QVariant();
+}
+
+void AppViewModel::setAlertMessage(const std::optional<QString> &message)
+{
+    m_alertMessage = message;
+    Q_EMIT alertMessageChanged();
+}
+
+void AppViewModel::loadData()
+{
+    load(m_loader);
+}
+
+void AppViewModel::retry()
+{
+    setState(ViewModelState<QList<ProfileModel>>::idle());
+}
+
+void AppViewModel::selectProfile(int index)
+{
+    const QList<ProfileModel> list = profiles();
+    if (index < 0 || index >= list.size())
+        return;
+    setSelectedProfile(list.at(index));
+    setScreenState(ScreenState::Content);
+}
+
+void AppViewModel::setState(ViewModelState<QList<ProfileModel>> state)
+{
+    m_state = std::move(state);
+    Q_EMIT stateChanged();
+}
+
+void AppViewModel::setShowMainSectionTv()
+{
+    m_isShowMainSectionTv = true;
+    Q_EMIT isShowMainSectionTvChanged();
+}
+
+QCoro::Task<> AppViewModel::load(std::shared_ptr<RootLoader> loader)
+{
+    // The loader is held by value so a request in flight outlives this object.
+    QPointer<AppViewModel> self(this);
+    using State = ViewModelState<QList<ProfileModel>>;
+    if (m_state.isIdle())
+        setState(State::loading());
+
+    std::vector<MainSectionDto> sections;
+    try {
+        sections = co_await loader->getSections();
+    } catch (...) {
+        if (!self)
+            co_return;
+        qInfo().noquote() << "Error when load sections";
+        setState(State::failed(std::current_exception()));
+        co_return;
+    }
+    if (!self)
+        co_return;
+    for (const MainSectionDto &section : sections) {
+        if (section.uri == tvSectionUri)
+            setShowMainSectionTv();
+    }
+
+    if (!loader->isAuthorized()) {
+        setState(State::loaded({}));
+        setScreenState(ScreenState::Content);
+        co_return;
+    }
+
+    std::vector<ProfileDto> dtos;
+    try {
+        dtos = co_await loader->getProfiles();
+    } catch (...) {
+        if (!self)
+            co_return;
+        qInfo().noquote() << "Error when load profiles";
+        setState(State::failed(std::current_exception()));
+        co_return;
+    }
+    if (!self)
+        co_return;
+
+    if (dtos.empty()) {
+        loader->logout();
+        setScreenState(ScreenState::Content);
+        setState(State::loaded({}));
+        co_return;
+    }
+    QList<ProfileModel> profiles;
+    profiles.reserve(static_cast<qsizetype>(dtos.size()));
+    for (const ProfileDto &dto : dtos)
+        profiles.append(ProfileModel::fromDto(dto));
+    setState(State::loaded(std::move(profiles)));
+}
+
+} // namespace quenvia

@@ -1,0 +1,94 @@
+#pragma once
+#include "RootLoader.h"
+#include "models/ProfileModel.h"
+#include "models/ViewModelState.h"
+
+#include <QList>
+#include <QObject>
+#include <QVariant>
+#include <QtQml/qqmlregistration.h>
+
+#include <exception>
+#include <memory>
+#include <optional>
+
+namespace quenvia {
+
+// Behind the root scene: the start-up load (main sections, the signed-in test,
+// the account's profiles), whether the root shows the profile picker or the
+// content root, the profile chosen in the picker, whether the TV tab exists,
+// and the texts of the app-wide alert. Every assignment is announced.
+class AppViewModel : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(LoadState state READ state NOTIFY stateChanged)
+    Q_PROPERTY(QVariantList profiles READ profileCards NOTIFY stateChanged)
+    Q_PROPERTY(ScreenState screenState READ screenState NOTIFY screenStateChanged)
+    Q_PROPERTY(bool isShowMainSectionTv READ isShowMainSectionTv NOTIFY isShowMainSectionTvChanged)
+    Q_PROPERTY(bool hasSelectedProfile READ hasSelectedProfile NOTIFY selectedProfileChanged)
+    Q_PROPERTY(QString alertTitle READ alertTitle NOTIFY alertTitleChanged)
+    Q_PROPERTY(QVariant alertMessage READ alertMessageValue NOTIFY alertMessageChanged)
+
+public:
+    // The cases of ViewModelState, in its order.
+    enum class LoadState { Idle, Loading, Loaded, Failed };
+    Q_ENUM(LoadState)
+    enum class ScreenState { Profiles, Content };
+    Q_ENUM(ScreenState)
+
+    // Loads through the service's clients and token store.
+    explicit AppViewModel(QObject *parent = nullptr);
+    AppViewModel(std::shared_ptr<RootLoader> loader, QObject *parent = nullptr);
+
+    const ViewModelState<QList<ProfileModel>> &loadState() const { return m_state; }
+    LoadState state() const { return static_cast<LoadState>(m_state.status()); }
+    // The loaded profiles, in the server's order; empty unless loaded.
+    QList<ProfileModel> profiles() const;
+    // The picker's cards: "id", "name", "isChild" and "description" (the age
+    // label of a child's profile, empty otherwise).
+    QVariantList profileCards() const;
+
+    ScreenState screenState() const { return m_screenState; }
+    void setScreenState(ScreenState screenState);
+    bool isShowMainSectionTv() const { return m_isShowMainSectionTv; }
+    const std::optional<ProfileModel> &selectedProfile() const { return m_selectedProfile; }
+    bool hasSelectedProfile() const { return m_selectedProfile.has_value(); }
+    void setSelectedProfile(const std::optional<ProfileModel> &profile);
+
+    QString alertTitle() const { return m_alertTitle; }
+    void setAlertTitle(const QString &title);
+    const std::optional<QString> &alertMessage() const { return m_alertMessage; }
+    QVariant alertMessageValue() const;
+    void setAlertMessage(const std::optional<QString> &message);
+
+    // Starts the start-up load and returns at once; from idle it shows loading.
+    Q_INVOKABLE void loadData();
+    // The error view's retry: back to idle, so the idle placeholder loads again.
+    Q_INVOKABLE void retry();
+    // The picker's choice: that profile, then the content root.
+    Q_INVOKABLE void selectProfile(int index);
+
+Q_SIGNALS:
+    void stateChanged();
+    void screenStateChanged();
+    void isShowMainSectionTvChanged();
+    void selectedProfileChanged();
+    void alertTitleChanged();
+    void alertMessageChanged();
+
+private:
+    QCoro::Task<> load(std::shared_ptr<RootLoader> loader);
+    void setState(ViewModelState<QList<ProfileModel>> state);
+    void setShowMainSectionTv();
+
+    std::shared_ptr<RootLoader> m_loader;
+    ViewModelState<QList<ProfileModel>> m_state;
+    ScreenState m_screenState = ScreenState::Profiles;
+    bool m_isShowMainSectionTv = false;
+    std::optional<ProfileModel> m_selectedProfile;
+    QString m_alertTitle;
+    std::optional<QString> m_alertMessage;
+};
+
+} // namespace quenvia

@@ -1,0 +1,144 @@
+import QtQuick
+import Quenvia
+
+// The content root: the tab bar with the selected tab's screen, the screens
+// pushed over them (one per route on the navigation path, only the top one on
+// show), and the app-wide alert. The back key closes the top screen; the
+// focus comes back to where it was when that screen was pushed.
+FocusScope {
+    id: root
+
+    required property AppViewModel appViewModel
+    readonly property alias controller: controller
+    readonly property NavigationCoordinator coordinator: controller.coordinator
+    property var pages: []
+
+    ContentController {
+        id: controller
+        appViewModel: root.appViewModel
+    }
+
+    Rectangle {
+        anchors.fill: parent
+        color: Theme.backgroundColor
+    }
+
+    FocusScope {
+        id: tabsPage
+        objectName: "tabsPage"
+        anchors.fill: parent
+        focus: true
+        property Item savedFocus: null
+
+        TabBar {
+            id: tabBar
+            objectName: "tabBar"
+            anchors.top: parent.top
+            anchors.left: parent.left
+            anchors.right: parent.right
+            controller: controller
+            focus: true
+        }
+
+        TabScreen {
+            id: tabScreen
+            anchors.top: tabBar.bottom
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.bottom: parent.bottom
+            controller: controller
+        }
+
+        // Up, down and across between the tab bar and the tab's screen.
+        Keys.onPressed: (event) => {
+            if (event.key === Qt.Key_Up || event.key === Qt.Key_Down || event.key === Qt.Key_Left
+                    || event.key === Qt.Key_Right)
+                event.accepted = SpatialNavigator.move(tabsPage, event.key)
+        }
+        // Back on a tab's screen goes to the tab bar.
+        Keys.onEscapePressed: (event) => {
+            if (!tabBar.activeFocus) {
+                event.accepted = true
+                tabBar.focusSelected()
+            }
+        }
+    }
+
+    Item {
+        id: stackHost
+        anchors.fill: parent
+    }
+
+    Component {
+        id: destination
+        RouteDestination {
+            anchors.fill: parent
+            // Arrows that the screen leaves unused move the focus geometrically.
+            Keys.onPressed: (event) => {
+                if (event.key === Qt.Key_Up || event.key === Qt.Key_Down || event.key === Qt.Key_Left
+                        || event.key === Qt.Key_Right)
+                    event.accepted = SpatialNavigator.move(this, event.key)
+            }
+        }
+    }
+
+    // Brings the pushed screens in line with the path: the path only ever
+    // grows or shrinks at its end.
+    function sync() {
+        const depth = root.coordinator.depth
+        const list = root.pages
+        while (list.length > depth)
+            list.pop().destroy()
+        while (list.length < depth) {
+            const below = list.length > 0 ? list[list.length - 1] : tabsPage
+            below.savedFocus = Window.activeFocusItem
+            const page = destination.createObject(stackHost, {route: root.coordinator.routeAt(list.length)})
+            list.push(page)
+        }
+        for (let i = 0; i < list.length; ++i)
+            list[i].visible = i === list.length - 1
+        tabsPage.visible = list.length === 0
+        root.pages = list
+        const top = list.length > 0 ? list[list.length - 1] : tabsPage
+        const saved = top.savedFocus
+        top.savedFocus = null
+        if (saved && saved.visible)
+            saved.forceActiveFocus()
+        else
+            top.forceActiveFocus()
+    }
+
+    Connections {
+        target: root.coordinator
+        function onPathChanged() { root.sync() }
+    }
+
+    // The back key on a pushed screen that does not handle it itself.
+    Keys.onEscapePressed: (event) => {
+        if (root.coordinator.depth > 0) {
+            event.accepted = true
+            root.coordinator.back()
+        }
+    }
+
+    AppAlert {
+        id: alert
+        objectName: "appAlert"
+        title: root.appViewModel.alertTitle
+        message: root.appViewModel.alertMessage
+        onDismissed: controller.showAlert = false
+    }
+
+    Connections {
+        target: controller
+        function onShowAlertChanged() {
+            if (controller.showAlert)
+                alert.open()
+        }
+    }
+
+    Component.onCompleted: {
+        controller.appear()
+        tabBar.focusSelected()
+    }
+}

@@ -1,0 +1,95 @@
+import QtQuick
+import Quenvia
+
+// "Кто будет смотреть?": one card per profile of the account, in the server's
+// order, then "Добавить", which shows how profiles are edited on the web site.
+FocusScope {
+    id: root
+
+    required property AppViewModel appViewModel
+    property bool isProfileEditPresent: false
+    readonly property var profiles: appViewModel.profiles
+
+    Rectangle {
+        anchors.fill: parent
+        color: Theme.backgroundColor
+    }
+
+    Column {
+        anchors.centerIn: parent
+        spacing: 8
+
+        Text {
+            anchors.horizontalCenter: parent.horizontalCenter
+            text: "Кто будет смотреть?"
+            textFormat: Text.PlainText
+            color: "white"
+            font: Theme.font("Montserrat-Bold", 40)
+        }
+
+        Item {
+            width: 1
+            height: 40
+        }
+
+        // The row scrolls only when the cards are wider than the screen.
+        ListView {
+            id: cards
+            objectName: "profileCards"
+            anchors.horizontalCenter: parent.horizontalCenter
+            width: Math.min(contentWidth, 1760)
+            height: 380
+            orientation: ListView.Horizontal
+            spacing: 40
+            focus: true
+            clip: false
+            keyNavigationEnabled: true
+            highlightFollowsCurrentItem: false
+            highlightRangeMode: ListView.ApplyRange
+            preferredHighlightBegin: 100
+            preferredHighlightEnd: width - 100
+            model: root.profiles.length + 1
+
+            delegate: ProfileButtonView {
+                required property int index
+                readonly property bool isAddCard: index === root.profiles.length
+                readonly property var profile: isAddCard ? null : root.profiles[index]
+
+                objectName: isAddCard ? "addProfileCard" : "profileCard" + index
+                y: 20
+                focus: ListView.isCurrentItem
+                text: isAddCard ? "Добавить" : profile.name
+                icon: isAddCard ? "profileAdd" : profile.isChild ? "profileChild" : "profileUser"
+                iconSelected: isAddCard ? "profileAddSelected"
+                                        : profile.isChild ? "profileChildSelected" : "profileUserSelected"
+                description: isAddCard ? undefined : profile.description
+                onActiveFocusChanged: if (activeFocus) cards.currentIndex = index
+                onClicked: {
+                    if (isAddCard)
+                        root.isProfileEditPresent = true
+                    else
+                        root.appViewModel.selectProfile(index)
+                }
+            }
+        }
+    }
+
+    ModalLayer {
+        id: profileEditSheet
+        objectName: "profileEditSheet"
+        dim: Theme.backgroundColor
+        onOpenedChanged: root.isProfileEditPresent = opened
+
+        ProfileEditView {
+            anchors.fill: parent
+            focus: true
+        }
+    }
+
+    onIsProfileEditPresentChanged: {
+        if (isProfileEditPresent)
+            profileEditSheet.open()
+        else
+            profileEditSheet.close()
+    }
+}

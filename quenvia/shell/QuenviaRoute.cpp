@@ -1,0 +1,169 @@
+#include "QuenviaRoute.h"
+
+#include <QMetaEnum>
+#include <QStringList>
+
+namespace quenvia {
+
+namespace {
+
+QString dateText(const QDateTime &date)
+{
+    return date.toUTC().toString(Qt::ISODateWithMs);
+}
+
+QString uuidText(const QUuid &id)
+{
+    return id.toString(QUuid::WithoutBraces);
+}
+
+int pinState(PinCodeViewState state)
+{
+    return static_cast<int>(state);
+}
+
+struct Field
+{
+    const char *label;
+    QVariant value;
+    QString text;
+};
+
+QList<Field> fields(const QuenviaRoute &route)
+{
+    using R = QuenviaRoute;
+    if (const auto *v = route.as<R::AuthCode>())
+        return {{"phone", v->phone, v->phone}, {"lastCallDate", v->lastCallDate, dateText(v->lastCallDate)}};
+    if (const auto *v = route.as<R::ProfilePinCode>())
+        return {{"checkProfileId", v->checkProfileId, uuidText(v->checkProfileId)},
+                {"nextProfileId", v->nextProfileId, uuidText(v->nextProfileId)},
+                {"lastCallDate", v->lastCallDate, dateText(v->lastCallDate)},
+                {"viewState", pinState(v->viewState), QString::number(pinState(v->viewState))},
+                {"descriptionText", v->descriptionText, v->descriptionText}};
+    if (const auto *v = route.as<R::Movie>())
+        return {{"id", v->id, uuidText(v->id)}};
+    if (const auto *v = route.as<R::Serial>())
+        return {{"id", v->id, uuidText(v->id)}};
+    if (const auto *v = route.as<R::SeasonsView>()) {
+        QStringList ids;
+        for (const SeasonModel &season : v->seasons)
+            ids.append(uuidText(season.id));
+        return {{"serialId", v->serialId, uuidText(v->serialId)},
+                {"serialTitle", v->serialTitle, v->serialTitle},
+                v->poster ? Field{"poster", QVariant::fromValue(*v->poster), v->poster->url.toString(QUrl::RemoveQuery)}
+                          : Field{"poster", QVariant(), QStringLiteral("none")},
+                {"seasons", QVariant::fromValue(v->seasons), QLatin1Char('[') + ids.join(QStringLiteral(", ")) + QLatin1Char(']')}};
+    }
+    if (const auto *v = route.as<R::TvPlayer>())
+        return {{"channelId", v->channelId, uuidText(v->channelId)}};
+    if (const auto *v = route.as<R::VodPlayer>()) {
+        QList<Field> list{{"assetId", v->assetId, uuidText(v->assetId)}};
+        list.append(v->position ? Field{"position", *v->position, QString::number(*v->position)}
+                                : Field{"position", QVariant(), QStringLiteral("none")});
+        return list;
+    }
+    if (const auto *v = route.as<R::AssetCollection>())
+        return {{"uri", v->uri, v->uri}, {"title", v->title, v->title}};
+    if (const auto *v = route.as<R::Person>())
+        return {{"id", v->id, uuidText(v->id)}, {"title", v->title, v->title}};
+    return {};
+}
+
+} // namespace
+
+QuenviaRoute::Kind QuenviaRoute::kind() const
+{
+    return static_cast<Kind>(m_value.index());
+}
+
+QString QuenviaRoute::caseName(Kind kind)
+{
+    return QString::fromLatin1(QMetaEnum::fromType<Kind>().valueToKey(static_cast<int>(kind)));
+}
+
+QString QuenviaRoute::caseName() const
+{
+    return caseName(kind());
+}
+
+QString QuenviaRoute::screenName(Kind kind)
+{
+    switch (kind) {
+    case Kind::auth: return QStringLiteral("AuthView");
+    case Kind::authByPhone: return QStringLiteral("AuthByPhoneView");
+    case Kind::authCode: return QStringLiteral("AuthPhoneCodeView");
+    case Kind::profiles: return QStringLiteral("ProfilesView");
+    case Kind::profileEdit: return QStringLiteral("ProfileEditView");
+    case Kind::profilePinCodeView: return QStringLiteral("ProfilePinCodeView");
+    case Kind::settings: return QStringLiteral("SettingsView");
+    case Kind::subscriptions: return QStringLiteral("SubscriptionView");
+    case Kind::movie: return QStringLiteral("MovieDetailView");
+    case Kind::serial: return QStringLiteral("SerialDetailView");
+    case Kind::seasonsView: return QStringLiteral("SeasonsView");
+    case Kind::tvPlayer: return QStringLiteral("TVPlayerView");
+    case Kind::vodPlayer: return QStringLiteral("VODPlayerView");
+    case Kind::assetCollection: return QStringLiteral("AssetCollectionView");
+    case Kind::person: return QStringLiteral("PersonView");
+    }
+    return {};
+}
+
+QString QuenviaRoute::screenName() const
+{
+    return screenName(kind());
+}
+
+QString QuenviaRoute::text() const
+{
+    const QList<Field> list = fields(*this);
+    if (list.isEmpty())
+        return caseName();
+    QStringList parts;
+    for (const Field &field : list)
+        parts.append(QString::fromLatin1(field.label) + QStringLiteral(": ") + field.text);
+    return caseName() + QLatin1Char('(') + parts.join(QStringLiteral(", ")) + QLatin1Char(')');
+}
+
+QVariantMap QuenviaRoute::payload() const
+{
+    QVariantMap map;
+    for (const Field &field : fields(*this)) {
+        if (field.value.isValid())
+            map.insert(QString::fromLatin1(field.label), field.value);
+    }
+    return map;
+}
+
+size_t qHash(const QuenviaRoute &route, size_t seed)
+{
+    using R = QuenviaRoute;
+    seed = qHashMulti(seed, static_cast<int>(route.kind()));
+    if (const auto *v = route.as<R::AuthCode>())
+        return qHashMulti(seed, v->phone, v->lastCallDate);
+    if (const auto *v = route.as<R::ProfilePinCode>())
+        return qHashMulti(seed, v->checkProfileId, v->nextProfileId, v->lastCallDate, pinState(v->viewState),
+                          v->descriptionText);
+    if (const auto *v = route.as<R::Movie>())
+        return qHashMulti(seed, v->id);
+    if (const auto *v = route.as<R::Serial>())
+        return qHashMulti(seed, v->id);
+    if (const auto *v = route.as<R::SeasonsView>()) {
+        seed = qHashMulti(seed, v->serialId, v->serialTitle, v->poster.has_value());
+        if (v->poster)
+            seed = qHash(*v->poster, seed);
+        for (const SeasonModel &season : v->seasons)
+            seed = qHashMulti(seed, season.id);
+        return qHashMulti(seed, v->seasons.size());
+    }
+    if (const auto *v = route.as<R::TvPlayer>())
+        return qHashMulti(seed, v->channelId);
+    if (const auto *v = route.as<R::VodPlayer>())
+        return qHashMulti(seed, v->assetId, v->position.has_value(), v->position.value_or(0));
+    if (const auto *v = route.as<R::AssetCollection>())
+        return qHashMulti(seed, v->uri, v->title);
+    if (const auto *v = route.as<R::Person>())
+        return qHashMulti(seed, v->id, v->title);
+    return seed;
+}
+
+} // namespace quenvia

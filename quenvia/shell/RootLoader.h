@@ -1,0 +1,25 @@
+#pragma once
+#include "dto/account/ProfileDto.h"
+#include "dto/mainsection/MainSectionDto.h"
+
+#include <QCoroTask>
+
+#include <vector>
+
+namespace quenvia {
+
+// What the start-up load asks of the service: the main sections, whether a
+// user is signed in, the account's profiles, and the local sign-out. The
+// requests throw the HTTP layer's errors unchanged.
+class RootLoader
+{
+public:
+    virtual ~RootLoader() = default;
+
+    virtual QCoro::Task<std::vector<MainSectionDto>> getSections() = 0;
+    virtual bool isAuthorized() = 0;
+    virtual QCoro::Task<std::vector<ProfileDto>> getProfiles() = 0;
+    virtual void logout() = 0;
+};
+
+} // namespace quenvia

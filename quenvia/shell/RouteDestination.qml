@@ -1,0 +1,36 @@
+import QtQuick
+import Quenvia
+
+// The screen for one route on the navigation path. Each case has exactly one
+// screen, built from the route's values; cases whose screen is not built yet
+// show a placeholder with the route's name.
+FocusScope {
+    id: root
+
+    required property quenviaRoute route
+    // The item that had the focus when a screen was pushed over this one.
+    property Item savedFocus: null
+
+    Loader {
+        id: screen
+        anchors.fill: parent
+        focus: true
+        sourceComponent: root.route.caseName === "profileEdit" ? profileEditComponent : placeholderComponent
+    }
+
+    Component {
+        id: profileEditComponent
+        ProfileEditView {
+            focus: true
+        }
+    }
+
+    Component {
+        id: placeholderComponent
+        PlaceholderPage {
+            focus: true
+            screenName: root.route.screenName
+            routeName: root.route.caseName
+        }
+    }
+}

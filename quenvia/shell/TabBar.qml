@@ -1,0 +1,114 @@
+import QtQuick
+import Quenvia
+
+// The tab bar at the top of the content root. Moving the focus onto a tab
+// selects it, as on a TV; the selected tab keeps a primary-colour mark while
+// the focus is elsewhere.
+FocusScope {
+    id: root
+
+    required property ContentController controller
+
+    implicitHeight: 120
+
+    // The tab labels by tab; the search tab has the magnifier instead.
+    function label(tab: int): string {
+        switch (tab) {
+        case ContentController.Home: return "Главная"
+        case ContentController.Movies: return "Фильмы"
+        case ContentController.Serials: return "Сериалы"
+        case ContentController.Tv: return "ТВ"
+        case ContentController.Kids: return "Детям"
+        case ContentController.My: return "Мое"
+        default: return ""
+        }
+    }
+
+    function focusSelected() {
+        list.currentIndex = Math.max(0, root.controller.tabs.indexOf(root.controller.selection))
+        list.forceActiveFocus()
+    }
+
+    Rectangle {
+        anchors.fill: parent
+        color: Theme.backgroundDarkestColor
+    }
+
+    ListView {
+        id: list
+        objectName: "tabList"
+        anchors.centerIn: parent
+        width: contentWidth
+        height: 72
+        orientation: ListView.Horizontal
+        spacing: 12
+        focus: true
+        interactive: false
+        keyNavigationEnabled: true
+        highlightFollowsCurrentItem: false
+        model: root.controller.tabs
+        currentIndex: Math.max(0, root.controller.tabs.indexOf(root.controller.selection))
+
+        delegate: CardButton {
+            id: tabButton
+
+            required property int modelData
+            required property int index
+            readonly property bool selected: root.controller.selection === modelData
+
+            objectName: "tab" + modelData
+            lifts: false
+            radius: height / 2
+            width: modelData === ContentController.Search ? 112 : tabLabel.implicitWidth + 64
+            height: 72
+            focus: ListView.isCurrentItem
+            scale: activeFocus ? 1.06 : 1.0
+
+            onActiveFocusChanged: {
+                if (activeFocus) {
+                    list.currentIndex = index
+                    root.controller.selection = modelData
+                }
+            }
+            onClicked: root.controller.selection = modelData
+
+            Rectangle {
+                anchors.fill: parent
+                radius: height / 2
+                color: tabButton.activeFocus ? "white" : tabButton.selected ? Theme.unselectedButton : "transparent"
+            }
+
+            Rectangle {
+                // The selection mark.
+                anchors.horizontalCenter: parent.horizontalCenter
+                anchors.bottom: parent.bottom
+                anchors.bottomMargin: 6
+                width: parent.width - 48
+                height: 4
+                radius: 2
+                color: Theme.primaryColor
+                visible: tabButton.selected && !tabButton.activeFocus
+            }
+
+            Text {
+                id: tabLabel
+                anchors.centerIn: parent
+                visible: tabButton.modelData !== ContentController.Search
+                text: root.label(tabButton.modelData)
+                textFormat: Text.PlainText
+                color: tabButton.activeFocus ? Theme.black : tabButton.selected ? "white" : Theme.textMuted
+                font: Theme.font("Montserrat-SemiBold", 32)
+            }
+
+            Image {
+                anchors.centerIn: parent
+                visible: tabButton.modelData === ContentController.Search
+                width: 40
+                height: 40
+                sourceSize: Qt.size(40, 40)
+                source: tabButton.activeFocus ? "qrc:/Quenvia/assets/magnifyingglassSelected.svg"
+                                              : "qrc:/Quenvia/assets/magnifyingglass.svg"
+            }
+        }
+    }
+}
