@@ -28,48 +28,53 @@ bool isHex(char c)
     return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
 }
 
-bool isDigit(QChar c)
-{
-    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
-}
-
-// Deeper documents are refused before parsing so that nothing recurses without bound.
+// Deeper documents are refused while parsing, so that a hostile answer cannot make the DOM grow
+// one level per byte.
 constexpr int kMaxDepth = 256;
 
-bool nestingWithinLimit(const QByteArray &bytes)
+// The library's DOM builder with a nesting limit in front of it.
+class DepthLimitedDom
 {
-    int depth = 0;
-    bool inString = false;
-    bool escaped = false;
-    for (const char c : bytes) {
-        if (inString) {
-            if (escaped)
-                escaped = false;
-            else if (c == '\\')
-                escaped = true;
-            else if (c == '"')
-                inString = false;
-            continue;
-        }
-        switch (c) {
-        case '"':
-            inString = true;
-            break;
-        case '[':
-        case '{':
-            if (++depth > kMaxDepth)
-                return false;
-            break;
-        case ']':
-        case '}':
-            --depth;
-            break;
-        default:
-            break;
-        }
+public:
+    explicit DepthLimitedDom(Json &root) : m_dom(root, /*allow_exceptions=*/false) {}
+
+    bool tooDeep() const { return m_tooDeep; }
+
+    bool null() { return m_dom.null(); }
+    bool boolean(bool v) { return m_dom.boolean(v); }
+    bool number_integer(Json::number_integer_t v) { return m_dom.number_integer(v); }
+    bool number_unsigned(Json::number_unsigned_t v) { return m_dom.number_unsigned(v); }
+    bool number_float(Json::number_float_t v, const Json::string_t &text) { return m_dom.number_float(v, text); }
+    bool string(Json::string_t &v) { return m_dom.string(v); }
+    bool binary(Json::binary_t &v) { return m_dom.binary(v); }
+    bool start_object(std::size_t n) { return enter() && m_dom.start_object(n); }
+    bool key(Json::string_t &v) { return m_dom.key(v); }
+    bool end_object()
+    {
+        --m_depth;
+        return m_dom.end_object();
     }
-    return true;
-}
+    bool start_array(std::size_t n) { return enter() && m_dom.start_array(n); }
+    bool end_array()
+    {
+        --m_depth;
+        return m_dom.end_array();
+    }
+    bool parse_error(std::size_t, const std::string &, const nlohmann::detail::exception &) { return false; }
+
+private:
+    bool enter()
+    {
+        if (++m_depth <= kMaxDepth)
+            return true;
+        m_tooDeep = true;
+        return false;
+    }
+
+    nlohmann::detail::json_sax_dom_parser<Json> m_dom;
+    int m_depth = 0;
+    bool m_tooDeep = false;
+};
 
 } // namespace
 
@@ -93,19 +98,25 @@ std::optional<QDateTime> readIsoDate(const Json &value)
 {
     if (!value.is_string())
         return std::nullopt;
-    const QString text = QString::fromStdString(value.get_ref<const std::string &>());
+    const std::string &text = value.get_ref<const std::string &>();
     // yyyy-MM-ddTHH:mm:ss.zzzZ, nothing else
-    static const char shape[] = "dddd-dd-ddTdd:dd:dd.dddZ";
-    if (text.size() != qsizetype(sizeof(shape) - 1))
+    static constexpr std::string_view shape = "dddd-dd-ddTdd:dd:dd.dddZ";
+    if (text.size() != shape.size())
         return std::nullopt;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char want = shape[i];
-        if (want == 'd' ? !isDigit(text[i]) : text[i] != QLatin1Char(want))
+    for (size_t i = 0; i < shape.size(); ++i) {
+        const char c = text[i];
+        if (shape[i] == 'd' ? (c < '0' || c > '9') : c != shape[i])
             return std::nullopt;
     }
+    const auto number = [&text](size_t at, size_t digits) {
+        int n = 0;
+        for (size_t i = at; i < at + digits; ++i)
+            n = n * 10 + (text[i] - '0');
+        return n;
+    };
     // Built in UTC directly: parsing as local time first would trip over daylight-saving gaps.
-    const QDate day = QDate::fromString(text.left(10), QStringLiteral("yyyy-MM-dd"));
-    const QTime time = QTime::fromString(text.mid(11, 12), QStringLiteral("HH:mm:ss.zzz"));
+    const QDate day(number(0, 4), number(5, 2), number(8, 2));
+    const QTime time(number(11, 2), number(14, 2), number(17, 2), number(20, 3));
     if (!day.isValid() || !time.isValid())
         return std::nullopt;
     return QDateTime(day, time, Qt::UTC);
@@ -220,10 +231,12 @@ Json parseBytes(const QByteArray &bytes)
 {
     if (bytes.size() > kMaxAnswerBytes)
         fail("answer too large");
-    if (!nestingWithinLimit(bytes))
+    Json root;
+    DepthLimitedDom sax(root);
+    const bool parsed = Json::sax_parse(bytes.cbegin(), bytes.cend(), &sax);
+    if (sax.tooDeep())
         fail("nesting too deep");
-    Json root = Json::parse(bytes.cbegin(), bytes.cend(), nullptr, /*allow_exceptions=*/false);
-    if (root.is_discarded())
+    if (!parsed)
         fail("malformed JSON");
     return root;
 }
