@@ -1,0 +1,104 @@
+#pragma once
+#include "EpisodeModel.h"
+#include "ImageModel.h"
+#include "ModelIdentity.h"
+#include "ModelJson.h"
+#include "dto/enums/AssetType.h"
+#include "dto/enums/MpaaRating.h"
+
+#include <QString>
+#include <QUuid>
+
+#include <optional>
+#include <vector>
+
+namespace quenvia {
+
+struct SeasonModel;
+struct PersonModel;
+
+// One film, series, season or episode as cards, detail pages and the player show it.
+struct AssetModel
+{
+    // Keyed by id in every list and grid: the same asset with a changed favourite flag or
+    // title is still the same cell.
+    using IdentifiedById = void;
+
+    QUuid id = QUuid::createUuid();
+    QString uri;
+    QString title;
+    std::optional<QString> subTitle;
+    // The card picture chosen for the row or grid that shows the asset.
+    std::optional<ImageModel> poster;
+    std::optional<ImageModel> background;
+    std::optional<double> kinopoiskRating;
+    std::optional<double> imdbRating;
+    std::optional<qint64> releaseYear;
+    std::optional<QString> genres;
+    std::optional<QString> countries;
+    std::optional<QString> descriptionText;
+    bool isAvailableForPlay = false;
+    AssetType assetType = AssetType::movie;
+    std::optional<MpaaRating> mpaaRating;
+    std::optional<std::vector<SeasonModel>> seasons;
+    bool isFavorites = false;
+    // Unit of the builder: minutes on detail pages, seconds on episode and continue-watching entries.
+    std::optional<qint64> duration;
+    // Seconds.
+    std::optional<qint64> bookmarkPosition;
+    std::optional<EpisodeModel> episodeToPlay;
+    std::optional<std::vector<PersonModel>> persons;
+    std::optional<std::vector<AssetModel>> sequels;
+    std::optional<std::vector<AssetModel>> similar;
+
+    AssetModel();
+    AssetModel(QUuid id, QString uri, QString title, std::optional<QString> subTitle,
+               std::optional<ImageModel> poster, std::optional<ImageModel> background,
+               std::optional<double> kinopoiskRating, std::optional<double> imdbRating,
+               std::optional<qint64> releaseYear, std::optional<QString> genres, std::optional<QString> countries,
+               std::optional<QString> descriptionText, bool isAvailableForPlay, AssetType assetType,
+               std::optional<MpaaRating> mpaaRating, std::optional<std::vector<SeasonModel>> seasons,
+               bool isFavorites, std::optional<qint64> duration, std::optional<qint64> bookmarkPosition,
+               std::optional<EpisodeModel> episodeToPlay, std::optional<std::vector<PersonModel>> persons,
+               std::optional<std::vector<AssetModel>> sequels, std::optional<std::vector<AssetModel>> similar);
+    // Out of line: seasons and persons hold asset models in turn.
+    AssetModel(const AssetModel &);
+    AssetModel(AssetModel &&) noexcept;
+    AssetModel &operator=(const AssetModel &);
+    AssetModel &operator=(AssetModel &&) noexcept;
+    ~AssetModel();
+
+    // Keys in declared order; the six plain members are required.
+    static constexpr auto jsonFields()
+    {
+        return std::tuple{modeljson::field("id", &AssetModel::id),
+                          modeljson::field("uri", &AssetModel::uri),
+                          modeljson::field("title", &AssetModel::title),
+                          modeljson::field("subTitle", &AssetModel::subTitle),
+                          modeljson::field("poster", &AssetModel::poster),
+                          modeljson::field("background", &AssetModel::background),
+                          modeljson::field("kinopoiskRating", &AssetModel::kinopoiskRating),
+                          modeljson::field("imdbRating", &AssetModel::imdbRating),
+                          modeljson::field("releaseYear", &AssetModel::releaseYear),
+                          modeljson::field("genres", &AssetModel::genres),
+                          modeljson::field("countries", &AssetModel::countries),
+                          modeljson::field("descriptionText", &AssetModel::descriptionText),
+                          modeljson::field("isAvailableForPlay", &AssetModel::isAvailableForPlay),
+                          modeljson::field("assetType", &AssetModel::assetType),
+                          modeljson::field("mpaaRating", &AssetModel::mpaaRating),
+                          modeljson::field("seasons", &AssetModel::seasons),
+                          modeljson::field("isFavorites", &AssetModel::isFavorites),
+                          modeljson::field("duration", &AssetModel::duration),
+                          modeljson::field("bookmarkPosition", &AssetModel::bookmarkPosition),
+                          modeljson::field("episodeToPlay", &AssetModel::episodeToPlay),
+                          modeljson::field("persons", &AssetModel::persons),
+                          modeljson::field("sequels", &AssetModel::sequels),
+                          modeljson::field("similar", &AssetModel::similar)};
+    }
+};
+
+} // namespace quenvia
+
+// The nested models, so that users of AssetModel get complete types.
+#include "PersonModel.h"
+#include "SeasonModel.h"

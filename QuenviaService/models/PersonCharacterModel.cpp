@@ -1,0 +1,10 @@
+#include "PersonCharacterModel.h"
+
+namespace quenvia {
+
+PersonCharacterModel::PersonCharacterModel(QString fullName, std::optional<std::vector<ImageModel>> photos)
+    : fullName(std::move(fullName)), photos(std::move(photos))
+{
+}
+
+} // namespace quenvia

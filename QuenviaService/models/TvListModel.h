@@ -1,0 +1,14 @@
+#pragma once
+#include "ChannelModel.h"
+
+#include <vector>
+
+namespace quenvia {
+
+// What the TV tab shows: its channels, shared with the channel cache.
+struct TvListModel
+{
+    std::vector<ChannelModelPtr> channels;
+};
+
+} // namespace quenvia
