@@ -1,0 +1,10 @@
+#include "SignInError.h"
+
+namespace quenvia {
+
+SignInError::SignInError(Code code, const QString &description)
+    : std::runtime_error(description.toStdString()), m_code(code)
+{
+}
+
+} // namespace quenvia

@@ -1,0 +1,41 @@
+#pragma once
+#include "SignInCredential.h"
+#include "SignInError.h"
+
+#include <functional>
+#include <memory>
+#include <variant>
+#include <vector>
+
+namespace quenvia {
+
+// The platform's account sign-in: shows its sheet over the app and answers
+// once with a credential or an error. Main thread only.
+class SignInProvider
+{
+public:
+    // What the sheet asks the user to share besides the identity token.
+    enum class Scope { fullName, email };
+
+    using Outcome = std::variant<SignInCredential, SignInError>;
+    using Completion = std::function<void(Outcome)>;
+
+    virtual ~SignInProvider() = default;
+
+    // Whether a window is there to present the sheet from.
+    virtual bool hasPresentationAnchor() const = 0;
+
+    // Starts one sign-in asking for the scopes in the given order. The
+    // completion is called exactly once, on the main thread, and never from
+    // inside this call.
+    virtual void performRequest(std::vector<Scope> scopes, Completion completion) = 0;
+};
+
+// The provider of this platform unless one was installed; on Linux it
+// reports that the platform account is unavailable.
+std::shared_ptr<SignInProvider> defaultSignInProvider();
+// Replaces the default for the rest of the run (tests and embedders); an
+// empty pointer restores the platform's own.
+void setDefaultSignInProvider(std::shared_ptr<SignInProvider> provider);
+
+} // namespace quenvia
