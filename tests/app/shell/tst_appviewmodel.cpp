@@ -1,0 +1,297 @@
+#include "shell/AppViewModel.h"
+
+#include <QCoroTimer>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <chrono>
+#include <stdexcept>
+
+using namespace quenvia;
+using namespace std::chrono_literals;
+using State = AppViewModel::LoadState;
+using Screen = AppViewModel::ScreenState;
+
+namespace {
+
+// A start-up load scripted by the test; each request suspends once, as a real one does.
+class ScriptedLoader final : public RootLoader
+{
+public:
+    bool sectionsFail = false;
+    QStringList sectionUris;
+    bool authorized = false;
+    bool profilesFail = false;
+    std::vector<ProfileDto> profiles;
+
+    int sectionCalls = 0;
+    int profileCalls = 0;
+    int logoutCalls = 0;
+    // The order of the calls, for checking that sections always come first.
+    QStringList calls;
+
+    QCoro::Task<std::vector<MainSectionDto>> getSections() override
+    {
+        ++sectionCalls;
+        calls << QStringLiteral("sections");
+        co_await QCoro::sleepFor(1ms);
+        if (sectionsFail)
+            throw std::runtime_error("sections failed");
+        std::vector<MainSectionDto> list;
+        for (const QString &uri : sectionUris) {
+            MainSectionDto section;
+            section.id = uri;
+            section.uri = uri;
+            list.push_back(section);
+        }
+        co_return list;
+    }
+
+    bool isAuthorized() override
+    {
+        calls << QStringLiteral("isAuthorized");
+        return authorized;
+    }
+
+    QCoro::Task<std::vector<ProfileDto>> getProfiles() override
+    {
+        ++profileCalls;
+        calls << QStringLiteral("profiles");
+        co_await QCoro::sleepFor(1ms);
+        if (profilesFail)
+            throw std::runtime_error("profiles failed");
+        // QCoro moves what co_return names: hand over a copy.
+        std::vector<ProfileDto> copy = profiles;
+        co_return copy;
+    }
+
+    void logout() override
+    {
+        ++logoutCalls;
+        calls << QStringLiteral("logout");
+    }
+};
+
+ProfileDto profile(const QString &name, std::optional<bool> isChild = std::nullopt,
+                   std::optional<MpaaRating> rating = std::nullopt, std::optional<QString> pin = std::nullopt)
+{
+    return ProfileDto{QUuid::createUuid(), name, QStringLiteral("avatar"), isChild, rating, pin};
+}
+
+void waitUntilSettled(AppViewModel &viewModel)
+{
+    QTRY_VERIFY(viewModel.state() == State::Loaded || viewModel.state() == State::Failed);
+}
+
+} // namespace
+
+class AppViewModelTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initialState()
+    {
+        auto loader = std::make_shared<ScriptedLoader>();
+        AppViewModel viewModel(loader);
+        QCOMPARE(viewModel.state(), State::Idle);
+        QCOMPARE(viewModel.screenState(), Screen::Profiles);
+        QVERIFY(!viewModel.hasSelectedProfile());
+        QVERIFY(!viewModel.isShowMainSectionTv());
+        QCOMPARE(viewModel.alertTitle(), QString());
+        QVERIFY(!viewModel.alertMessage());
+        QVERIFY(loader->calls.isEmpty());
+    }
+
+    void outcomes_data()
+    {
+        QTest::addColumn<bool>("sectionsFail");
+        QTest::addColumn<QStringList>("uris");
+        QTest::addColumn<bool>("authorized");
+        QTest::addColumn<bool>("profilesFail");
+        QTest::addColumn<int>("profileCount");
+        QTest::addColumn<State>("state");
+        QTest::addColumn<Screen>("screen");
+        QTest::addColumn<bool>("tv");
+        QTest::addColumn<QStringList>("calls");
+
+        const QStringList withTv{QStringLiteral("main"), QStringLiteral("tv"), QStringLiteral("tv")};
+        const QStringList noTv{QStringLiteral("main"), QStringLiteral("movies")};
+        QTest::newRow("signed out") << false << withTv << false << false << 0 << State::Loaded << Screen::Content
+                                    << true << QStringList{"sections", "isAuthorized"};
+        QTest::newRow("one profile") << false << noTv << true << false << 1 << State::Loaded << Screen::Profiles
+                                     << false << QStringList{"sections", "isAuthorized", "profiles"};
+        QTest::newRow("several profiles") << false << withTv << true << false << 3 << State::Loaded
+                                          << Screen::Profiles << true
+                                          << QStringList{"sections", "isAuthorized", "profiles"};
+        QTest::newRow("empty list signs out") << false << noTv << true << false << 0 << State::Loaded
+                                              << Screen::Content << false
+                                              << QStringList{"sections", "isAuthorized", "profiles", "logout"};
+        QTest::newRow("sections fail") << true << withTv << true << false << 1 << State::Failed << Screen::Profiles
+                                       << false << QStringList{"sections"};
+        QTest::newRow("profiles fail") << false << withTv << true << true << 1 << State::Failed << Screen::Profiles
+                                       << true << QStringList{"sections", "isAuthorized", "profiles"};
+    }
+
+    void outcomes()
+    {
+        QFETCH(bool, sectionsFail);
+        QFETCH(QStringList, uris);
+        QFETCH(bool, authorized);
+        QFETCH(bool, profilesFail);
+        QFETCH(int, profileCount);
+        QFETCH(State, state);
+        QFETCH(Screen, screen);
+        QFETCH(bool, tv);
+        QFETCH(QStringList, calls);
+
+        auto loader = std::make_shared<ScriptedLoader>();
+        loader->sectionsFail = sectionsFail;
+        loader->sectionUris = uris;
+        loader->authorized = authorized;
+        loader->profilesFail = profilesFail;
+        for (int i = 0; i < profileCount; ++i)
+            loader->profiles.push_back(profile(QStringLiteral("P%1").arg(i)));
+
+        if (sectionsFail)
+            QTest::ignoreMessage(QtInfoMsg, "Error when load sections");
+        else if (authorized && profilesFail)
+            QTest::ignoreMessage(QtInfoMsg, "Error when load profiles");
+
+        AppViewModel viewModel(loader);
+        viewModel.loadData();
+        // The load runs in the background: loading first.
+        QCOMPARE(viewModel.state(), State::Loading);
+        waitUntilSettled(viewModel);
+
+        QCOMPARE(viewModel.state(), state);
+        QCOMPARE(viewModel.screenState(), screen);
+        QCOMPARE(viewModel.isShowMainSectionTv(), tv);
+        QCOMPARE(loader->calls, calls);
+        QVERIFY(!viewModel.hasSelectedProfile());
+        if (state == State::Failed) {
+            QVERIFY(viewModel.loadState().error());
+            QVERIFY(viewModel.profiles().isEmpty());
+        } else if (screen == Screen::Profiles) {
+            QCOMPARE(viewModel.profiles().size(), profileCount);
+            for (int i = 0; i < profileCount; ++i)
+                QCOMPARE(viewModel.profiles().at(i).name, QStringLiteral("P%1").arg(i));
+        } else {
+            QVERIFY(viewModel.profiles().isEmpty());
+        }
+    }
+
+    // The retry goes back to idle; the next load asks for the sections again first.
+    void retryRunsTheWholeLoadAgain()
+    {
+        auto loader = std::make_shared<ScriptedLoader>();
+        loader->authorized = true;
+        loader->profilesFail = true;
+        loader->sectionUris = {QStringLiteral("tv")};
+        loader->profiles.push_back(profile(QStringLiteral("Anna")));
+        AppViewModel viewModel(loader);
+
+        QTest::ignoreMessage(QtInfoMsg, "Error when load profiles");
+        viewModel.loadData();
+        waitUntilSettled(viewModel);
+        QCOMPARE(viewModel.state(), State::Failed);
+        QVERIFY(viewModel.isShowMainSectionTv());
+
+        viewModel.retry();
+        QCOMPARE(viewModel.state(), State::Idle);
+        QCOMPARE(loader->sectionCalls, 1);
+
+        // The TV flag is never set back, even when the sections no longer have TV.
+        loader->profilesFail = false;
+        loader->sectionUris = {QStringLiteral("main")};
+        viewModel.loadData();
+        QCOMPARE(viewModel.state(), State::Loading);
+        waitUntilSettled(viewModel);
+        QCOMPARE(viewModel.state(), State::Loaded);
+        QCOMPARE(loader->sectionCalls, 2);
+        QCOMPARE(loader->profileCalls, 2);
+        QCOMPARE(loader->calls.mid(3), (QStringList{"sections", "isAuthorized", "profiles"}));
+        QVERIFY(viewModel.isShowMainSectionTv());
+        QCOMPARE(viewModel.profiles().size(), 1);
+    }
+
+    // A load started in another state keeps that state until its end.
+    void loadOutsideIdleKeepsTheState()
+    {
+        auto loader = std::make_shared<ScriptedLoader>();
+        loader->sectionsFail = true;
+        AppViewModel viewModel(loader);
+        QTest::ignoreMessage(QtInfoMsg, "Error when load sections");
+        viewModel.loadData();
+        waitUntilSettled(viewModel);
+
+        loader->sectionsFail = false;
+        QSignalSpy stateChanges(&viewModel, &AppViewModel::stateChanged);
+        viewModel.loadData();
+        QCOMPARE(viewModel.state(), State::Failed);
+        QCOMPARE(stateChanges.count(), 0);
+        waitUntilSettled(viewModel);
+        QTRY_COMPARE(viewModel.state(), State::Loaded);
+        QCOMPARE(loader->sectionCalls, 2);
+    }
+
+    void profilesBecomeModels()
+    {
+        auto loader = std::make_shared<ScriptedLoader>();
+        loader->authorized = true;
+        loader->profiles = {profile(QStringLiteral("Папа"), std::nullopt, MpaaRating::R, QStringLiteral("1234")),
+                            profile(QStringLiteral("Маша"), true, MpaaRating::PG13),
+                            profile(QStringLiteral("Ваня"), true), profile(QStringLiteral("Мама"), false)};
+        AppViewModel viewModel(loader);
+        viewModel.loadData();
+        waitUntilSettled(viewModel);
+
+        const QList<ProfileModel> models = viewModel.profiles();
+        QCOMPARE(models.size(), 4);
+        QCOMPARE(models[0].id, loader->profiles[0].id);
+        QVERIFY(!models[0].isChild);
+        QCOMPARE(models[0].pinCode, std::optional<QString>(QStringLiteral("1234")));
+        QCOMPARE(models[0].iconAvatar, std::optional<QString>(QStringLiteral("avatar")));
+        QVERIFY(models[1].isChild);
+        for (const ProfileModel &model : models)
+            QVERIFY(!model.canEdit);
+
+        // The picker's cards: the age label only on a child's profile with a rating.
+        const QVariantList cards = viewModel.profileCards();
+        QCOMPARE(cards.size(), 4);
+        const QStringList descriptions{QString(), QStringLiteral("12+"), QString(), QString()};
+        for (int i = 0; i < 4; ++i) {
+            const QVariantMap card = cards[i].toMap();
+            QCOMPARE(card.value(QStringLiteral("name")).toString(), models[i].name);
+            QCOMPARE(card.value(QStringLiteral("isChild")).toBool(), models[i].isChild);
+            QCOMPARE(card.value(QStringLiteral("description")).toString(), descriptions[i]);
+        }
+    }
+
+    // The picker's choice: the profile first, then the content root.
+    void selectingAProfile()
+    {
+        auto loader = std::make_shared<ScriptedLoader>();
+        loader->authorized = true;
+        loader->profiles = {profile(QStringLiteral("A")), profile(QStringLiteral("B"))};
+        AppViewModel viewModel(loader);
+        viewModel.loadData();
+        waitUntilSettled(viewModel);
+
+        QStringList order;
+        connect(&viewModel, &AppViewModel::selectedProfileChanged, this, [&] { order << QStringLiteral("profile"); });
+        connect(&viewModel, &AppViewModel::screenStateChanged, this, [&] {
+            order << QStringLiteral("screen");
+            QVERIFY(viewModel.hasSelectedProfile());
+        });
+        viewModel.selectProfile(5);
+        QVERIFY(order.isEmpty());
+        viewModel.selectProfile(1);
+        QCOMPARE(order, (QStringList{"profile", "screen"}));
+        QCOMPARE(viewModel.selectedProfile()->id, loader->profiles[1].id);
+        QCOMPARE(viewModel.screenState(), Screen::Content);
+    }
+};
+
+QTEST_GUILESS_MAIN(AppViewModelTest)
+#include "tst_appviewmodel.moc"

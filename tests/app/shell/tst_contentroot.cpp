@@ -1,0 +1,272 @@
+#include "services/AlertCenter.h"
+#include "shell/ContentController.h"
+#include "shell/Environment.h"
+
+#include <QCoroTimer>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <chrono>
+#include <thread>
+
+using namespace quenvia;
+using namespace std::chrono_literals;
+
+namespace {
+
+// Loads a list of profiles and stops there.
+class ProfilesLoader final : public RootLoader
+{
+public:
+    std::vector<ProfileDto> profiles;
+    QCoro::Task<std::vector<MainSectionDto>> getSections() override
+    {
+        MainSectionDto tv;
+        tv.uri = QStringLiteral("tv");
+        co_return std::vector<MainSectionDto>{tv};
+    }
+    bool isAuthorized() override { return !profiles.empty(); }
+    QCoro::Task<std::vector<ProfileDto>> getProfiles() override
+    {
+        // QCoro moves what co_return names: hand over a copy.
+        std::vector<ProfileDto> copy = profiles;
+        co_return copy;
+    }
+    void logout() override {}
+};
+
+// Records the switches asked for; each answers after a short while.
+struct SwitchRecord
+{
+    QList<QUuid> ids;
+    int finished = 0;
+};
+
+QCoro::Task<bool> answerLater(std::shared_ptr<SwitchRecord> record)
+{
+    co_await QCoro::sleepFor(5ms);
+    ++record->finished;
+    co_return true;
+}
+
+UserInfo::ProfileSwitcher recordingSwitcher(std::shared_ptr<SwitchRecord> record)
+{
+    return [record](QUuid id) -> QCoro::Task<bool> {
+        record->ids.append(id);
+        return answerLater(record);
+    };
+}
+
+ProfileModel profileModel(const QString &name, bool isChild, std::optional<MpaaRating> rating = std::nullopt,
+                          std::optional<QString> pin = std::nullopt)
+{
+    return ProfileModel(QUuid::createUuid(), name, std::nullopt, isChild, rating, pin, false);
+}
+
+ProfileDto profileDto(const ProfileModel &model)
+{
+    return ProfileDto{model.id, model.name, model.iconAvatar, model.isChild, model.parentLockMpaaRating, model.pinCode};
+}
+
+} // namespace
+
+class ContentRootTest : public QObject
+{
+    Q_OBJECT
+
+    // A root view model that went through the load and, when given, the picker's choice.
+    std::unique_ptr<AppViewModel> loadedViewModel(const QList<ProfileModel> &profiles, int chosen)
+    {
+        auto loader = std::make_shared<ProfilesLoader>();
+        for (const ProfileModel &profile : profiles)
+            loader->profiles.push_back(profileDto(profile));
+        auto viewModel = std::make_unique<AppViewModel>(loader);
+        viewModel->loadData();
+        [&] { QTRY_COMPARE(viewModel->state(), AppViewModel::LoadState::Loaded); }();
+        if (chosen >= 0)
+            viewModel->selectProfile(chosen);
+        return viewModel;
+    }
+
+private Q_SLOTS:
+    void tabPresence_data()
+    {
+        QTest::addColumn<bool>("isChild");
+        QTest::addColumn<bool>("tv");
+        QTest::addColumn<QList<Selection>>("tabs");
+        using S = Selection;
+        QTest::newRow("adult with TV") << false << true
+                                       << QList{S::home, S::movies, S::serials, S::tv, S::kids, S::my, S::search};
+        QTest::newRow("adult without TV") << false << false
+                                          << QList{S::home, S::movies, S::serials, S::kids, S::my, S::search};
+        QTest::newRow("child with TV") << true << true << QList{S::kids, S::my, S::search};
+        QTest::newRow("child without TV") << true << false << QList{S::kids, S::my, S::search};
+    }
+
+    void tabPresence()
+    {
+        QFETCH(bool, isChild);
+        QFETCH(bool, tv);
+        QFETCH(QList<Selection>, tabs);
+        QCOMPARE(ContentController::presentTabs(isChild, tv), tabs);
+    }
+
+    // A selection whose tab goes away moves to the first tab on show.
+    void selectionFollowsTheTabs()
+    {
+        auto viewModel = loadedViewModel({}, -1);
+        ContentController controller(recordingSwitcher(std::make_shared<SwitchRecord>()));
+        controller.setAppViewModel(viewModel.get());
+        QCOMPARE(controller.tabs().size(), 7);
+        controller.setSelection(Selection::tv);
+        QCOMPARE(controller.selection(), Selection::tv);
+
+        QSignalSpy selectionChanges(&controller, &ContentController::selectionChanged);
+        controller.userInfo()->setProfile(profileModel(QStringLiteral("Маша"), true));
+        QCOMPARE(controller.tabs(), (QList{Selection::kids, Selection::my, Selection::search}));
+        QCOMPARE(controller.selection(), Selection::kids);
+        QCOMPARE(selectionChanges.count(), 1);
+
+        // A tab that is not on show cannot be selected.
+        controller.setSelection(Selection::home);
+        QCOMPARE(controller.selection(), Selection::kids);
+        controller.setSelection(Selection::search);
+        QCOMPARE(controller.selection(), Selection::search);
+
+        // Back to an adult: the selection stays where it is.
+        controller.userInfo()->setProfile(profileModel(QStringLiteral("Папа"), false));
+        QCOMPARE(controller.tabs().size(), 7);
+        QCOMPARE(controller.selection(), Selection::search);
+    }
+
+    void handOverOfTheChosenProfile()
+    {
+        const QList<ProfileModel> profiles{profileModel(QStringLiteral("Папа"), false),
+                                           profileModel(QStringLiteral("Маша"), true, MpaaRating::PG, QStringLiteral("0000"))};
+        auto viewModel = loadedViewModel(profiles, 1);
+        auto record = std::make_shared<SwitchRecord>();
+        ContentController controller(recordingSwitcher(record));
+        controller.setAppViewModel(viewModel.get());
+        QCOMPARE(Environment::instance().coordinator(), controller.coordinator());
+        QCOMPARE(Environment::instance().userInfo(), controller.userInfo());
+
+        controller.appear();
+        UserInfo *user = controller.userInfo();
+        QVERIFY(user->isAuth());
+        QCOMPARE(user->profileId(), profiles[1].id);
+        QCOMPARE(user->name(), QStringLiteral("Маша"));
+        QVERIFY(user->isChild());
+        QCOMPARE(user->parentLockMpaaRating(), std::optional(MpaaRating::PG));
+        QVERIFY(user->hasPinCode());
+        QCOMPARE(controller.selection(), Selection::kids);
+        // The switch was asked for and runs on without anyone waiting.
+        QCOMPARE(record->ids, QList{profiles[1].id});
+        QCOMPARE(record->finished, 0);
+        QTRY_COMPARE(record->finished, 1);
+
+        // Later the user switches to another profile; the content root showing
+        // again must not bring back the one chosen in the picker.
+        user->setProfile(profiles[0]);
+        controller.appear();
+        QCOMPARE(user->profileId(), profiles[0].id);
+        QVERIFY(!user->isChild());
+        QCOMPARE(record->ids.size(), 1);
+    }
+
+    void noHandOverWhenSignedOut()
+    {
+        auto viewModel = loadedViewModel({}, -1);
+        auto record = std::make_shared<SwitchRecord>();
+        ContentController controller(recordingSwitcher(record));
+        controller.setAppViewModel(viewModel.get());
+        const QUuid before = controller.userInfo()->profileId();
+        controller.appear();
+        QVERIFY(!controller.userInfo()->isAuth());
+        QCOMPARE(controller.userInfo()->profileId(), before);
+        QCOMPARE(controller.selection(), Selection::home);
+        QVERIFY(record->ids.isEmpty());
+    }
+
+    void currentUser()
+    {
+        auto record = std::make_shared<SwitchRecord>();
+        UserInfo user(recordingSwitcher(record));
+        QVERIFY(!user.isAuth());
+        QVERIFY(!user.profileId().isNull());
+
+        const QDateTime until = QDateTime::currentDateTimeUtc().addSecs(600);
+        user.setCheckSubscriptionStatusUntilDate(until);
+        user.setProfile(profileModel(QStringLiteral("A"), false, MpaaRating::R, QStringLiteral("1111")));
+        QVERIFY(user.hasPinCode());
+        user.setProfile(profileModel(QStringLiteral("B"), true));
+        QVERIFY(!user.hasPinCode());
+        QVERIFY(user.isChild());
+        QVERIFY(!user.parentLockMpaaRating());
+        QVERIFY(user.isAuth());
+        QCOMPARE(user.checkSubscriptionStatusUntilDate(), std::optional(until));
+
+        user.clear();
+        const QUuid first = user.profileId();
+        user.clear();
+        QVERIFY(user.profileId() != first);
+        QVERIFY(!user.isAuth());
+        QCOMPARE(user.name(), QString());
+        QVERIFY(!user.isChild());
+        QVERIFY(!user.checkSubscriptionStatusUntilDate());
+
+        // The switch returns at once and changes nothing here.
+        const QUuid id = user.profileId();
+        user.changeProfile(id);
+        QCOMPARE(record->ids, QList{id});
+        QTRY_COMPARE(record->finished, 1);
+        QCOMPARE(user.profileId(), id);
+        QVERIFY(!user.isAuth());
+    }
+
+    void alert()
+    {
+        auto viewModel = loadedViewModel({}, -1);
+        ContentController controller(recordingSwitcher(std::make_shared<SwitchRecord>()));
+        controller.setAppViewModel(viewModel.get());
+        AlertCenter &center = AlertCenter::instance();
+        const QString title = QStringLiteral("title");
+        const QString message = QStringLiteral("message");
+
+        // Nothing shown without a title, but the message is kept.
+        center.post(QVariantMap{{message, QStringLiteral("Код отправлен")}});
+        QVERIFY(!controller.showAlert());
+        QCOMPARE(viewModel->alertMessage(), std::optional<QString>(QStringLiteral("Код отправлен")));
+        center.post(QVariantMap{{title, QString()}});
+        QVERIFY(!controller.showAlert());
+
+        // A notice with a number in it is ignored as a whole.
+        center.post(QVariantMap{{title, QStringLiteral("Ошибка")}, {message, 42}});
+        QVERIFY(!controller.showAlert());
+        QCOMPARE(viewModel->alertTitle(), QString());
+
+        // A titled notice without a message shows the kept message.
+        center.post(QVariantMap{{title, QStringLiteral("Готово")}});
+        QVERIFY(controller.showAlert());
+        QCOMPARE(viewModel->alertTitle(), QStringLiteral("Готово"));
+        QCOMPARE(viewModel->alertMessage(), std::optional<QString>(QStringLiteral("Код отправлен")));
+
+        // Dismissed, then a message alone shows the alert again with the earlier title.
+        controller.setShowAlert(false);
+        center.post(QStringLiteral("Подписка"), QStringLiteral("Оформлена"));
+        QVERIFY(controller.showAlert());
+        controller.setShowAlert(false);
+        center.post(QVariantMap{{message, QStringLiteral("Продлена")}});
+        QVERIFY(controller.showAlert());
+        QCOMPARE(viewModel->alertTitle(), QStringLiteral("Подписка"));
+        QCOMPARE(viewModel->alertMessage(), std::optional<QString>(QStringLiteral("Продлена")));
+
+        // Posted from another thread, it arrives on the main thread.
+        controller.setShowAlert(false);
+        std::thread([&center] { center.post(QStringLiteral("Из потока"), QStringLiteral("сообщение")); }).join();
+        QTRY_VERIFY(controller.showAlert());
+        QCOMPARE(viewModel->alertTitle(), QStringLiteral("Из потока"));
+    }
+};
+
+QTEST_GUILESS_MAIN(ContentRootTest)
+#include "tst_contentroot.moc"
