@@ -81,7 +81,7 @@ QString failurePath(const QByteArray &json)
     return QStringLiteral("<decoded>");
 }
 
-// Fixture texts live out here: moc reads "//" inside a raw string in a class body as a comment.
+// Raw strings with "//" stay out of the class: moc would read them as comments.
 const char *const kFilePoster = R"({"url":"file:///etc/passwd","width":1,"height":1})";
 const char *const kSeasonWithBadEpisode =
     R"([{"id":"BBBBBBBB-0000-0000-0000-000000000001","uri":"s","title":"t","displayOrder":1,)"
