@@ -37,7 +37,8 @@ FocusScope {
             id: cards
             objectName: "profileCards"
             anchors.horizontalCenter: parent.horizontalCenter
-            width: Math.min(contentWidth, 1760)
+            // Cards are 260 wide: the row hugs them until it reaches the screen's width.
+            width: Math.min(count * 300 - 40, 1760)
             height: 380
             orientation: ListView.Horizontal
             spacing: 40

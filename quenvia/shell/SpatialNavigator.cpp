@@ -109,6 +109,10 @@ QQuickItem *SpatialNavigator::candidate(QQuickItem *scope, QQuickItem *from, int
         // over items that are only diagonally nearer.
         const bool inBeam = horizontal ? (r.bottom() > origin.top() && r.top() < origin.bottom())
                                        : (r.right() > origin.left() && r.left() < origin.right());
+        // Sideways moves stay on their row; up and down may go to the nearest
+        // item of the next row even when nothing lies straight above or below.
+        if (horizontal && !inBeam)
+            continue;
         const double score = major + 2 * minor;
         if ((inBeam && !bestInBeam) || (inBeam == bestInBeam && score < bestScore)) {
             best = item;

@@ -10,7 +10,9 @@ namespace quenvia {
 // Geometric focus moves for the places where list and grid keys are not
 // enough: from one row, button group or tab bar to the nearest focusable item
 // in the pressed direction. Focusable means visible, enabled and
-// activeFocusOnTab, as the card and button components are.
+// activeFocusOnTab, as the card and button components are. Left and right stay
+// on the row they start from; up and down take the nearest item of the next
+// row, preferring the ones straight above or below.
 class SpatialNavigator : public QObject
 {
     Q_OBJECT

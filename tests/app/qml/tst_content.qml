@@ -1,0 +1,99 @@
+import QtQuick
+import QtTest
+import Quenvia
+
+Item {
+    id: scene
+    width: 1920
+    height: 1080
+
+    Component {
+        id: contentComponent
+        ContentView {
+            anchors.fill: parent
+            focus: true
+        }
+    }
+
+    TestCase {
+        name: "ContentRoot"
+        when: windowShown
+
+        function makeContent(names, chosen) {
+            const viewModel = fixtures.loadedViewModel(names)
+            tryCompare(viewModel, "state", AppViewModel.Loaded)
+            if (chosen >= 0)
+                viewModel.selectProfile(chosen)
+            const content = createTemporaryObject(contentComponent, scene, {appViewModel: viewModel})
+            content.forceActiveFocus()
+            content.controller.appear()
+            return content
+        }
+
+        function test_tabBarFocus() {
+            const content = makeContent([], -1)
+            const controller = content.controller
+            compare(controller.tabs.length, 7)
+            const home = findChild(content, "tab" + ContentController.Home)
+            tryVerify(() => home.activeFocus)
+            keyClick(Qt.Key_Right)
+            verify(findChild(content, "tab" + ContentController.Movies).activeFocus)
+            compare(controller.selection, ContentController.Movies)
+            for (let i = 0; i < 6; ++i)
+                keyClick(Qt.Key_Right)
+            verify(findChild(content, "tab" + ContentController.Search).activeFocus)
+            compare(controller.selection, ContentController.Search)
+            keyClick(Qt.Key_Left)
+            compare(controller.selection, ContentController.My)
+        }
+
+        function test_childProfileOpensTheKidsTab() {
+            const content = makeContent(["*Маша"], 0)
+            compare(content.controller.tabs, [ContentController.Kids, ContentController.My, ContentController.Search])
+            compare(content.controller.selection, ContentController.Kids)
+            tryVerify(() => findChild(content, "tab" + ContentController.Kids).activeFocus)
+        }
+
+        function test_escapePopsThePushedScreen() {
+            const content = makeContent([], -1)
+            const coordinator = content.coordinator
+            keyClick(Qt.Key_Right)
+            const movies = findChild(content, "tab" + ContentController.Movies)
+            verify(movies.activeFocus)
+
+            coordinator.push(Routes.movie("1d7c1a52-4a36-4f0e-9f39-2f7a3e1b9a01"))
+            coordinator.push(Routes.vodPlayer("1d7c1a52-4a36-4f0e-9f39-2f7a3e1b9a01", 120))
+            compare(coordinator.depth, 2)
+            compare(coordinator.top.caseName, "vodPlayer")
+            compare(coordinator.top.payload.position, 120)
+            const tabs = findChild(content, "tabsPage")
+            verify(!tabs.visible)
+            verify(!movies.activeFocus)
+
+            // The remote's back key arrives as Back and closes one screen at a time.
+            keyClick(Qt.Key_Back)
+            compare(coordinator.depth, 1)
+            compare(coordinator.top.caseName, "movie")
+            keyClick(Qt.Key_Escape)
+            compare(coordinator.depth, 0)
+            verify(tabs.visible)
+            // The focus is back where it was when the first screen was pushed.
+            verify(movies.activeFocus)
+            compare(content.controller.selection, ContentController.Movies)
+        }
+
+        function test_alertShowsAndReturnsFocus() {
+            const content = makeContent([], -1)
+            const home = findChild(content, "tab" + ContentController.Home)
+            tryVerify(() => home.activeFocus)
+            content.controller.showAlert = true
+            const alert = findChild(content, "appAlert")
+            tryVerify(() => alert.visible)
+            verify(findChild(content, "alertDismiss").activeFocus)
+            keyClick(Qt.Key_Return)
+            verify(!alert.visible)
+            verify(!content.controller.showAlert)
+            verify(home.activeFocus)
+        }
+    }
+}
