@@ -72,6 +72,12 @@ inline void addVariantColumns()
     QTest::addColumn<QString>("failsAt"); // "<decoded>" when the payload decodes
 }
 
+inline void variantRow(const char *name, const char *type, const char *fixture, const QStringList &edits,
+                       const QString &failsAt)
+{
+    QTest::newRow(name) << QString::fromUtf8(type) << QString::fromUtf8(fixture) << edits << failsAt;
+}
+
 inline void checkVariant(const Decoders &decoders)
 {
     QFETCH(QString, type);

@@ -123,9 +123,7 @@ private Q_SLOTS:
     void variants_data()
     {
         addVariantColumns();
-        auto row = [](const char *name, const char *type, const char *fixture, QStringList edits, const QString &failsAt) {
-            QTest::newRow(name) << type << fixture << edits << failsAt;
-        };
+        const auto row = &variantRow;
         const QString ok = kDecoded;
         // Asset details
         row("asset description under its member name", "AssetDto", "asset_film",

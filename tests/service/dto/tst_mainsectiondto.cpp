@@ -142,9 +142,7 @@ private Q_SLOTS:
     {
         addVariantColumns();
         const QString ok = QStringLiteral("<decoded>");
-        auto row = [](const char *name, const char *type, const char *fixture, QStringList edits, const QString &failsAt) {
-            QTest::newRow(name) << type << fixture << edits << failsAt;
-        };
+        const auto row = &variantRow;
         row("section id any text", "sections", "main_sections", {R"(/0/id="not-a-uuid")"}, ok);
         row("section without title", "sections", "main_sections", {"/1/title"}, "[1].title");
         row("section numeric description", "sections", "main_sections", {"/0/description=5"}, "[0].description");
