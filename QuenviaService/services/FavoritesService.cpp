@@ -1,0 +1,98 @@
+#include "FavoritesService.h"
+
+#include "CachedApiList.h"
+#include "api/BaseApiClient.h"
+#include "api/FavoritesApiClient.h"
+#include "dto/PagedResultDto.h"
+
+#include <QPointer>
+
+namespace quenvia {
+
+namespace {
+
+// Bumped by every clear, so that a reload started before it cannot put the
+// previous profile's list back.
+std::atomic<quint64> clearGeneration{0};
+
+const CachedApiList favoritesList{FavoritesService::cacheKey, FavoritesService::lifetimeSeconds,
+                                  "Handle error when getting favorites list", &clearGeneration};
+
+QCoro::Task<std::vector<FavoritesDto>> fetchFavorites(QObject *owner)
+{
+    // The query is part of the path: no page size, the API's first page.
+    auto page = co_await BaseApiClient(owner).request<PagedResultDto<FavoritesDto>>(
+        ApiPath("v1/favorites/assets?skip=0"), HttpMethod::get);
+    co_return std::move(page.items);
+}
+
+enum class Change { add, remove };
+
+QCoro::Task<std::optional<std::vector<FavoritesDto>>> changeThenReload(std::shared_ptr<KeyValueCache> cache,
+                                                                       QObject *ownerObject, Change change,
+                                                                       QUuid assetId)
+{
+    const QPointer<QObject> owner(ownerObject);
+    // Whether the change was accepted shows in the reloaded list.
+    if (change == Change::add)
+        co_await FavoritesApiClient(ownerObject).addFavorite(assetId);
+    else
+        co_await FavoritesApiClient(ownerObject).removeFavorite(assetId);
+    if (ownerObject && !owner)
+        co_return std::nullopt; // the caller went away meanwhile
+    co_return co_await favoritesList.load<FavoritesDto>(std::move(cache), true, &fetchFavorites, owner.data());
+}
+
+QCoro::Task<bool> containsAsset(QCoro::Task<std::optional<std::vector<FavoritesDto>>> favorites, QUuid assetId)
+{
+    const auto list = co_await std::move(favorites);
+    if (!list)
+        co_return false;
+    for (const auto &favorite : *list)
+        if (favorite.id == assetId)
+            co_return true;
+    co_return false;
+}
+
+} // namespace
+
+FavoritesService::FavoritesService(QObject *owner) : FavoritesService(CachedApiList::openDefaultCache(), owner) {}
+
+FavoritesService::FavoritesService(std::shared_ptr<KeyValueCache> cache, QObject *owner)
+    : m_cache(std::move(cache)), m_owner(owner)
+{
+}
+
+QCoro::Task<std::optional<std::vector<FavoritesDto>>> FavoritesService::addFavorite(QUuid assetId) const
+{
+    return changeThenReload(m_cache, m_owner.data(), Change::add, assetId);
+}
+
+QCoro::Task<std::optional<std::vector<FavoritesDto>>> FavoritesService::removeFavorite(QUuid assetId) const
+{
+    return changeThenReload(m_cache, m_owner.data(), Change::remove, assetId);
+}
+
+QCoro::Task<std::optional<std::vector<FavoritesDto>>> FavoritesService::getFavorites(bool force) const
+{
+    return favoritesList.load<FavoritesDto>(m_cache, force, &fetchFavorites, m_owner.data());
+}
+
+QCoro::Task<bool> FavoritesService::isFavorite(QUuid assetId) const
+{
+    return containsAsset(getFavorites(false), assetId);
+}
+
+void FavoritesService::clearStoredFavorites()
+{
+    clearStoredFavorites(CachedApiList::openDefaultCache());
+}
+
+void FavoritesService::clearStoredFavorites(const std::shared_ptr<KeyValueCache> &cache)
+{
+    ++clearGeneration;
+    if (cache)
+        cache->remove(QString::fromLatin1(cacheKey));
+}
+
+} // namespace quenvia
