@@ -1,11 +1,12 @@
 #include "HttpSession.h"
 
 #include "ApiTimings.h"
-#include "BearerTokenAdapter.h"
+#include "AccessTokenAdapter.h"
 #include "TlsTrust.h"
 
 #include <QCoreApplication>
 #include <QSysInfo>
+#include <QTimer>
 
 #include <QCoroNetwork>
 #include <QCoroTimer>
@@ -78,9 +79,9 @@ QCoro::Task<HttpResponse> sendOnce(QPointer<HttpSession> session, QNetworkReques
         outgoing.setRawHeader(QByteArrayLiteral("User-Agent"), HttpSession::userAgent());
 
     QNetworkAccessManager &manager = session->manager();
-    QNetworkReply *reply = call.body ? manager.sendCustomRequest(outgoing, call.method, *call.body)
-                                     : manager.sendCustomRequest(outgoing, call.method);
-    if (call.hasOwner) {
+    // Without a body, a POST still says so: a peer would otherwise wait for one.
+    QNetworkReply *reply = manager.sendCustomRequest(outgoing, call.method, call.body.value_or(QByteArray()));
+    if (call.owner) {
         // Queued so that the abort, and whatever resumes from it, runs after
         // the owner's destructor rather than inside it.
         QObject::connect(call.owner.data(), &QObject::destroyed, reply, &QNetworkReply::abort, Qt::QueuedConnection);
@@ -92,7 +93,8 @@ QCoro::Task<HttpResponse> sendOnce(QPointer<HttpSession> session, QNetworkReques
     if (status.isValid())
         response.status = status.toInt();
     response.networkError = reply->error();
-    response.body = reply->readAll();
+    if (reply->isOpen())
+        response.body = reply->readAll();
     response.contentType = reply->rawHeader(QByteArrayLiteral("Content-Type"));
     response.headers = reply->rawHeaderPairs();
     reply->deleteLater();
@@ -140,8 +142,14 @@ QCoro::Task<HttpResponse> run(QPointer<HttpSession> session, std::shared_ptr<Req
         const RetryDecision decision = co_await interceptor->retry(std::move(attempt));
         if (!decision.retry)
             co_return response;
-        if (decision.delay.count() > 0)
-            co_await QCoro::sleepFor(decision.delay);
+        if (decision.delay.count() > 0) {
+            // Precise: a coarse timer may fire up to 5 % early.
+            QTimer pause;
+            pause.setTimerType(Qt::PreciseTimer);
+            pause.setSingleShot(true);
+            pause.start(decision.delay);
+            co_await pause;
+        }
         if (ownerGone(call))
             co_return failed(ApiError::cancelled(call.description), retryCount);
         ++retryCount;
@@ -160,20 +168,44 @@ HttpSession::HttpSession(std::shared_ptr<RequestInterceptor> interceptor, QObjec
 
 HttpSession::~HttpSession() = default;
 
+namespace {
+
+QPointer<HttpSession> sharedSession;
+QPointer<HttpSession> tokenCallSession;
+
+// Runs while the application object still exists: closing TLS sockets later,
+// among its children, makes Qt look for its TLS backend without it.
+void deleteSessions()
+{
+    delete sharedSession.data();
+    delete tokenCallSession.data();
+}
+
+HttpSession &processSession(QPointer<HttpSession> &slot, std::shared_ptr<RequestInterceptor> interceptor)
+{
+    if (!slot) {
+        static const bool cleanupAdded = [] {
+            qAddPostRoutine(deleteSessions);
+            return true;
+        }();
+        Q_UNUSED(cleanupAdded);
+        slot = new HttpSession(std::move(interceptor), QCoreApplication::instance());
+    }
+    return *slot;
+}
+
+} // namespace
+
 HttpSession &HttpSession::shared()
 {
-    static QPointer<HttpSession> session;
-    if (!session)
-        session = new HttpSession(std::make_shared<BearerTokenAdapter>(), QCoreApplication::instance());
-    return *session;
+    if (!sharedSession)
+        return processSession(sharedSession, AccessTokenAdapter::shared());
+    return *sharedSession;
 }
 
 HttpSession &HttpSession::tokenSession()
 {
-    static QPointer<HttpSession> session;
-    if (!session)
-        session = new HttpSession({}, QCoreApplication::instance());
-    return *session;
+    return processSession(tokenCallSession, {});
 }
 
 void HttpSession::setInterceptor(std::shared_ptr<RequestInterceptor> interceptor)

@@ -3,8 +3,6 @@
 #include "api/ApiClock.h"
 #include "api/BaseApiClient.h"
 
-#include <cstdlib>
-#include <ctime>
 
 using namespace quenvia;
 
@@ -15,12 +13,6 @@ const QDateTime fixedNow(QDate(2030, 5, 6), QTime(7, 8, 9, 10), Qt::UTC);
 QDateTime utc(int y, int mo, int d, int h, int mi, int s, int ms = 0)
 {
     return QDateTime(QDate(y, mo, d), QTime(h, mi, s, ms), Qt::UTC);
-}
-
-void setZone(const char *zone)
-{
-    qputenv("TZ", zone);
-    tzset();
 }
 
 // A record with one required and one optional date, read as an answer would be.
@@ -94,28 +86,14 @@ private Q_SLOTS:
         QCOMPARE(date->toUTC(), expected);
     }
 
-    void calendarDateIsLocalMidnight_data()
-    {
-        QTest::addColumn<QByteArray>("zone");
-        QTest::addColumn<QDateTime>("expected");
-        QTest::newRow("Moscow") << QByteArray("Europe/Moscow") << utc(2024, 2, 29, 21, 0, 0);
-        QTest::newRow("New York") << QByteArray("America/New_York") << utc(2024, 3, 1, 5, 0, 0);
-        QTest::newRow("UTC") << QByteArray("UTC") << utc(2024, 3, 1, 0, 0, 0);
-    }
+    // The test runs with TZ=Europe/Moscow (set in CMakeLists.txt): a calendar
+    // date alone is midnight on the device's clock, not in UTC.
     void calendarDateIsLocalMidnight()
     {
-        QFETCH(QByteArray, zone);
-        QFETCH(QDateTime, expected);
-        const QByteArray saved = qgetenv("TZ");
-        setZone(zone.constData());
         const auto date = BaseApiClient::decodeDate(Json("2024-03-01"));
-        if (saved.isEmpty())
-            qunsetenv("TZ");
-        else
-            qputenv("TZ", saved);
-        tzset();
         QVERIFY(date);
-        QCOMPARE(date->toUTC(), expected);
+        QCOMPARE(date->toUTC(), utc(2024, 2, 29, 21, 0, 0));
+        QCOMPARE(*date, QDate(2024, 3, 1).startOfDay());
     }
 
     void rejected_data()

@@ -102,7 +102,8 @@ private Q_SLOTS:
         QTest::newRow("zero position") << ApiParameters().set("position", 0) << QByteArray(R"({"position":0})");
         QTest::newRow("text, Boolean, UUID, enumeration raw value")
             << ApiParameters().set("t", QStringLiteral("a\"b")).set("b", true).set("id", idA).set("k", Kind::serial)
-            << QByteArray(R"({"b":true,"id":"0F8FAD5B-D9CB-469F-A165-70867728950E","k":"Serial","t":"a\"b"})");
+            << QByteArray("{\"b\":true,\"id\":\"0F8FAD5B-D9CB-469F-A165-70867728950E\",\"k\":\"Serial\","
+                          "\"t\":\"a\\\"b\"}");
         QTest::newRow("record without its absent optional")
             << ApiParameters::fromRecord(DeviceInfo(QStringLiteral("u"), QStringLiteral("AppleTV"), QStringLiteral("n"),
                                                     QStringLiteral("m"), QStringLiteral("f"), QStringLiteral("o"),

@@ -45,6 +45,16 @@ private:
     std::vector<qint64> m_attempts;
 };
 
+// Qt itself sends a request again when the connection closes before any byte
+// of an answer (a few times, also for POST); our retrier never does.
+void expectServerSaw(const ScriptedAnswer &answer, int seen, int attempts)
+{
+    if (answer.dropConnection)
+        QVERIFY(seen >= attempts);
+    else
+        QCOMPARE(seen, attempts);
+}
+
 QCoro::Task<ErrorDto> getRecord(QString path, QObject *owner = nullptr)
 {
     return BaseApiClient(owner).request<ErrorDto>(ApiPath(path), HttpMethod::get);
@@ -194,6 +204,8 @@ private Q_SLOTS:
         QFETCH(ApiError::Kind, kind);
         QFETCH(int, attempts);
         m_server.on("GET", "/v1/record", answer);
+        auto timing = std::make_shared<TimingInterceptor>(m_interceptor);
+        HttpSession::shared().setInterceptor(timing);
 
         const auto outcome = outcomeOf(getRecord(QStringLiteral("v1/record")));
         QCOMPARE(outcome.value.has_value(), succeeds);
@@ -204,7 +216,8 @@ private Q_SLOTS:
                 QCOMPARE(*outcome.error->httpStatus(), answer.status);
             QVERIFY(QByteArray(outcome.error->what()).contains("GET v1/record"));
         }
-        QCOMPARE(m_server.count("GET", "/v1/record"), attempts);
+        QCOMPARE(int(timing->attempts().size()), attempts);
+        expectServerSaw(answer, m_server.count("GET", "/v1/record"), attempts);
     }
 
     void retriesAreSpacedAndLastAnswerWins()
@@ -265,10 +278,13 @@ private Q_SLOTS:
         QFETCH(bool, delivered);
         QFETCH(int, attempts);
         m_server.on("POST", "/v1/bookmarks/assets/x", answer);
+        auto timing = std::make_shared<TimingInterceptor>(m_interceptor);
+        HttpSession::shared().setInterceptor(timing);
         QCOMPARE(QCoro::waitFor(BaseApiClient().send("v1/bookmarks/assets/x", HttpMethod::post,
                                                      ApiParameters().set("position", 5))),
                  delivered);
-        QCOMPARE(m_server.count("POST", "/v1/bookmarks/assets/x"), attempts);
+        QCOMPARE(int(timing->attempts().size()), attempts);
+        expectServerSaw(answer, m_server.count("POST", "/v1/bookmarks/assets/x"), attempts);
     }
 
     void ownerGoneAbortsTheRequest()
