@@ -62,18 +62,11 @@ bool serveFile(httplib::Response &res, const std::string &root, const std::strin
         return false;
     const fs::path rel(relative);
     for (const auto &part : rel)
-        if (part == ".." || part == ".")
+        if (part == ".." || part == "." || part.empty())
             return false;
     std::error_code ec;
-    const fs::path base = fs::canonical(root, ec);
-    if (ec)
-        return false;
-    const fs::path file = fs::canonical(base / rel, ec);
-    if (ec || !fs::is_regular_file(file, ec))
-        return false;
-    // Symbolic links must not lead out of the media folder either.
-    const auto [baseEnd, fileIt] = std::mismatch(base.begin(), base.end(), file.begin(), file.end());
-    if (baseEnd != base.end())
+    const fs::path file = fs::path(root) / rel;
+    if (!fs::is_regular_file(file, ec))
         return false;
     std::ifstream in(file, std::ios::binary);
     if (!in)

@@ -261,14 +261,14 @@ void Server::handle(const httplib::Request &req, httplib::Response &res)
 
 void Server::answerDefault(const httplib::Request &req, httplib::Response &res)
 {
-    if (m_backend) {
-        m_backend(req, res);
-        return;
-    }
     const std::string mediaPrefix = "/media/";
     if ((req.method == "GET" || req.method == "HEAD") && req.path.rfind(mediaPrefix, 0) == 0
         && serveFile(res, m_options.mediaDir, req.path.substr(mediaPrefix.size())))
         return;
+    if (m_backend) {
+        m_backend(req, res);
+        return;
+    }
     sendError(res, 404, "no such resource");
 }
 

@@ -3,6 +3,7 @@
 #include "TestPaths.h"
 
 #include <core/Server.h>
+#include <demo/DemoBackend.h>
 
 namespace quenvia::test {
 
@@ -15,11 +16,25 @@ ScriptedServer::ScriptedServer(bool withDemoBackend)
     // Tests end quickly; idle connections need not linger.
     options.keepAliveSeconds = 2;
     m_server = std::make_unique<devserver::Server>(options);
-    (void)withDemoBackend;
+    if (withDemoBackend) {
+        devserver::DemoOptions demo;
+        demo.mediaDir = options.mediaDir;
+        demo.say = [](const std::string &) {}; // keep test output free of codes and PINs
+        m_demo = std::make_unique<devserver::DemoBackend>(demo);
+        m_server->setBackend([backend = m_demo.get()](const httplib::Request &req, httplib::Response &res) {
+            backend->handle(req, res);
+        });
+    }
     m_server->start();
+    if (m_demo)
+        m_demo->setBaseUrl(baseUrl().toStdString());
 }
 
-ScriptedServer::~ScriptedServer() = default;
+ScriptedServer::~ScriptedServer()
+{
+    // Stop the listener before the back end it calls goes away.
+    m_server->stop();
+}
 
 QString ScriptedServer::baseUrl() const { return QStringLiteral("https://127.0.0.1:%1/").arg(port()); }
 

@@ -10,7 +10,8 @@
 
 namespace devserver {
 class Server;
-}
+class DemoBackend;
+} // namespace devserver
 
 namespace quenvia::test {
 
@@ -19,7 +20,8 @@ using ReceivedRequest = devserver::ReceivedRequest;
 
 // The local HTTPS peer for tests, in-process on its own threads: 127.0.0.1 on a free port with the test
 // server certificate. Scripted answers match the path exactly (no query) and win over the demo back end;
-// without the back end, anything unscripted answers 404 with a JSON error body.
+// files under /media/ come from the generated media folder; without the back end, anything else
+// unscripted answers 404 with a JSON error body.
 class ScriptedServer {
 public:
     explicit ScriptedServer(bool withDemoBackend = false);
@@ -39,8 +41,12 @@ public:
     int count(const std::string &method, const std::string &path) const;
 
     devserver::Server &server() { return *m_server; }
+    // The demo back end behind the scripts (null without one): its clock, token lifetime, login codes,
+    // device-code approval, subscriptions and ready-made tokens, for tests.
+    devserver::DemoBackend *demo() { return m_demo.get(); }
 
 private:
+    std::unique_ptr<devserver::DemoBackend> m_demo;
     std::unique_ptr<devserver::Server> m_server;
 };
 
