@@ -57,3 +57,6 @@ private:
 };
 
 } // namespace quenvia::test
+
+Q_DECLARE_METATYPE(quenvia::test::ScriptedAnswer)
+Q_DECLARE_METATYPE(quenvia::ApiError::Kind)

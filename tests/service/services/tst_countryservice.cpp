@@ -9,8 +9,6 @@
 using namespace quenvia;
 using namespace quenvia::test;
 
-Q_DECLARE_METATYPE(quenvia::test::ScriptedAnswer)
-
 namespace {
 
 const Json countriesJson = Json::array({
