@@ -53,6 +53,20 @@ std::string failure(const char *what, const GError *error)
     return text;
 }
 
+bool hasSessionBusAddress()
+{
+    const gchar *address = g_getenv("DBUS_SESSION_BUS_ADDRESS");
+    if (address && *address)
+        return true;
+    const gchar *runtime = g_getenv("XDG_RUNTIME_DIR");
+    if (!runtime || !*runtime)
+        return false;
+    gchar *socket = g_build_filename(runtime, "bus", nullptr);
+    const bool exists = g_file_test(socket, G_FILE_TEST_EXISTS);
+    g_free(socket);
+    return exists;
+}
+
 } // namespace
 
 struct SecretOutcome
@@ -163,6 +177,10 @@ private:
     {
         ErrorSlot error;
         if (!m_bus) {
+            // Without an address GLib would autolaunch a bus of its own (under X11),
+            // which outlives the app and never holds a keyring.
+            if (!hasSessionBusAddress())
+                return "no session bus address";
             auto result = await([&](GAsyncReadyCallback ready, gpointer slot) {
                 g_bus_get(G_BUS_TYPE_SESSION, cancellable, ready, slot);
             });

@@ -34,6 +34,20 @@ private Q_SLOTS:
         qunsetenv("WAYLAND_DISPLAY");
     }
 
+    void noBusAddressNeverStartsABus()
+    {
+        // Under X11 GLib would autolaunch a private bus that outlives the app.
+        qunsetenv("DBUS_SESSION_BUS_ADDRESS");
+        qputenv("XDG_RUNTIME_DIR", m_dir.path().toUtf8());
+        qputenv("DISPLAY", ":99");
+        SecretServiceKeychain keychain(5000ms);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("no session bus address")));
+        keychain.save(service, QStringLiteral("auth"), secret);
+        qunsetenv("DISPLAY");
+        QVERIFY(!keychain.isPersistent());
+        QCOMPARE(keychain.read(service, QStringLiteral("auth")), std::optional<QByteArray>(secret));
+    }
+
     void missingBusFailsFastAndKeepsValuesInMemory()
     {
         qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + m_dir.filePath(QStringLiteral("nobus")).toUtf8());
