@@ -46,8 +46,13 @@ Window {
         }
     }
 
+    // The first frame is the idle placeholder: it starts the load, and the
+    // root view is built while the first request is on its way.
     onStartedChanged: {
-        if (started && root.status === Loader.Null)
-            root.setSource("shell/RootView.qml", {appViewModel: appViewModel})
+        if (!started || root.status !== Loader.Null)
+            return
+        if (appViewModel.state === AppViewModel.Idle)
+            appViewModel.loadData()
+        root.setSource("shell/RootView.qml", {appViewModel: appViewModel})
     }
 }
