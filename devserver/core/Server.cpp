@@ -90,6 +90,7 @@ void Server::start()
                                  + m_options.keyPath);
     // Scripted delays hold a worker each; keep enough of them for parallel requests.
     m_server->new_task_queue = [] { return new httplib::ThreadPool(32); };
+    m_server->set_tcp_nodelay(true); // no Nagle stall between a response's header and body writes
     m_server->set_keep_alive_timeout(m_options.keepAliveSeconds);
     m_server->set_keep_alive_max_count(100);
     m_server->set_payload_max_length(16 * 1024 * 1024);
