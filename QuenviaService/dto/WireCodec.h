@@ -15,7 +15,11 @@
 //
 // A member of type std::optional<T> is optional (missing or null gives none);
 // every other member is required. A field may carry a reader of its own
-// (wire::fieldWith) for the few members that read leniently.
+// (wire::fieldWith) for the few members that read leniently: wire::readKindOr
+// (a kind that falls back to a case) and wire::readOrNone (dropped on failure).
+//
+// Input limits: answers over kMaxAnswerBytes or nested deeper than 256 levels
+// fail before any member is read; failures never quote the value, only its path.
 
 #include <QByteArray>
 #include <QDateTime>
