@@ -53,6 +53,12 @@ public:
     // The file behind live segment `sequence`, if it lies in the window around `now`.
     std::optional<std::string> segmentFile(const Channel &channel, long long sequence, TimePoint now) const;
 
+    // How many segments the channel's loop has before it starts again.
+    size_t loopLength(const Channel &channel) const
+    {
+        return m_loops[static_cast<size_t>(channel.loop) % m_loops.size()].files.size();
+    }
+
     static constexpr int kWindow = 6; // segments in a playlist
 
 private:

@@ -3,9 +3,12 @@
 #include "ScriptedServer.h"
 #include "TestPaths.h"
 
+#include <demo/Util.h>
+
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 
+#include <atomic>
 #include <string>
 
 namespace quenvia::test {
@@ -81,6 +84,22 @@ public:
 private:
     httplib::SSLClient m_client;
     std::string m_token;
+};
+
+// A clock the test moves by hand, for the back end's setClock().
+struct ManualClock {
+    std::atomic<long long> ms{std::chrono::duration_cast<std::chrono::milliseconds>(
+                                  std::chrono::system_clock::now().time_since_epoch())
+                                  .count()};
+    devserver::Clock clock()
+    {
+        return [this] { return devserver::TimePoint(std::chrono::milliseconds(ms.load())); };
+    }
+    void advance(std::chrono::milliseconds d) { ms += d.count(); }
+    void set(devserver::TimePoint t)
+    {
+        ms = std::chrono::duration_cast<std::chrono::milliseconds>(t.time_since_epoch()).count();
+    }
 };
 
 // The claims of a JWT's payload.

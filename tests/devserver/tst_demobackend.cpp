@@ -6,24 +6,11 @@
 #include <QUuid>
 #include <QtTest>
 
-#include <atomic>
 
 using namespace quenvia::test;
 using nlohmann::json;
 
 namespace {
-
-// A clock the test moves by hand.
-struct ManualClock {
-    std::atomic<long long> ms{std::chrono::duration_cast<std::chrono::milliseconds>(
-                                  std::chrono::system_clock::now().time_since_epoch())
-                                  .count()};
-    devserver::Clock clock()
-    {
-        return [this] { return devserver::TimePoint(std::chrono::milliseconds(ms.load())); };
-    }
-    void advance(std::chrono::seconds s) { ms += s.count() * 1000; }
-};
 
 bool fixedDateForm(const json &value)
 {
