@@ -79,7 +79,8 @@ QuenviaRoute Routes::vodPlayer(const QUuid &assetId, const QVariant &position)
     std::optional<qint64> value;
     bool ok = false;
     const double number = position.toDouble(&ok);
-    if (position.isValid() && !position.isNull() && ok && std::isfinite(number))
+    // Only finite values a 64-bit integer can hold become a position.
+    if (position.isValid() && !position.isNull() && ok && std::isfinite(number) && std::abs(number) < 9.0e18)
         value = static_cast<qint64>(number);
     return QuenviaRoute::vodPlayer(assetId, value);
 }
