@@ -5,54 +5,36 @@
 #include "api/BookmarksApiClient.h"
 #include "helpers/ImageHelper.h"
 
-#include <QDebug>
-
 #include <set>
 
 namespace quenvia {
 
 namespace {
 
-QCoro::Task<BookmarkService::BookmarkMapRead> assetBookmarks(QObject *owner, QUuid assetId,
-                                                             std::vector<BookmarkDto> *inOrder)
+constexpr const char *oneAssetFailureLine = "Error when load bookmark";
+
+QCoro::Task<BookmarkService::BookmarkMapRead> assetBookmarkRead(QObject *owner, QUuid assetId)
 {
+    const auto bookmarks =
+        co_await HistoryLists::listOrNone(BookmarksApiClient(owner).getBookmark(assetId), oneAssetFailureLine);
     BookmarkService::BookmarkMapRead read;
-    try {
-        const auto bookmarks = co_await BookmarksApiClient(owner).getBookmark(assetId);
-        read.bookmarks = HistoryLists::keyedBy(bookmarks, &BookmarkDto::assetId);
-        if (inOrder)
-            *inOrder = bookmarks;
-    } catch (const std::exception &) {
-        qInfo().noquote() << "Error when load bookmark";
-        read.failed = true;
-    }
+    read.failed = !bookmarks;
+    if (bookmarks)
+        read.bookmarks = HistoryLists::keyedBy(*bookmarks, &BookmarkDto::assetId);
     co_return read;
 }
 
 QCoro::Task<std::vector<BookmarkDto>> assetBookmarkList(QObject *owner, QUuid assetId)
 {
-    std::vector<BookmarkDto> bookmarks;
-    co_await assetBookmarks(owner, assetId, &bookmarks);
-    co_return bookmarks;
+    auto bookmarks =
+        co_await HistoryLists::listOrNone(BookmarksApiClient(owner).getBookmark(assetId), oneAssetFailureLine);
+    co_return bookmarks.value_or(std::vector<BookmarkDto>{});
 }
 
 QCoro::Task<std::map<QUuid, BookmarkDto>> assetBookmarkMap(QObject *owner, QUuid assetId)
 {
-    auto read = co_await assetBookmarks(owner, assetId, nullptr);
+    auto read = co_await assetBookmarkRead(owner, assetId);
     co_return std::move(read.bookmarks);
-}
-
-QCoro::Task<std::map<QUuid, BookmarkDto>> bookmarkMap(QObject *owner, std::optional<std::vector<QUuid>> ids,
-                                                      std::optional<bool> groupBySerials)
-{
-    const qint64 take = HistoryLists::takeFor(ids);
-    try {
-        const auto page = co_await BookmarksApiClient(owner).getBookmarks(ids, groupBySerials, 0, take);
-        co_return HistoryLists::keyedBy(page.items, &BookmarkDto::assetId);
-    } catch (const std::exception &) {
-        qInfo().noquote() << "Error when load bookmarks";
-        co_return std::map<QUuid, BookmarkDto>{};
-    }
 }
 
 // Bookmarks of one series are keyed by the series and keep the most recent
@@ -164,13 +146,16 @@ QCoro::Task<std::map<QUuid, BookmarkDto>> BookmarkService::getAssetBookmarksMap(
 
 QCoro::Task<BookmarkService::BookmarkMapRead> BookmarkService::readAssetBookmarksMap(QUuid assetId) const
 {
-    return assetBookmarks(m_owner.data(), assetId, nullptr);
+    return assetBookmarkRead(m_owner.data(), assetId);
 }
 
 QCoro::Task<std::map<QUuid, BookmarkDto>> BookmarkService::getBookmarks(std::optional<std::vector<QUuid>> ids,
                                                                        std::optional<bool> groupBySerials) const
 {
-    return bookmarkMap(m_owner.data(), std::move(ids), groupBySerials);
+    const qint64 take = HistoryLists::takeFor(ids);
+    return HistoryLists::keyedPageOrEmpty(
+        BookmarksApiClient(m_owner.data()).getBookmarks(std::move(ids), groupBySerials, 0, take),
+        &BookmarkDto::assetId, "Error when load bookmarks");
 }
 
 QCoro::Task<std::optional<std::vector<AssetModel>>> BookmarkService::getContinueWatching() const

@@ -1,0 +1,41 @@
+#pragma once
+#include "models/AssetModel.h"
+#include "models/ListModel.h"
+
+#include "dto/enums/AssetListItemTypeDto.h"
+
+#include <QObject>
+#include <QPointer>
+
+#include <QCoroTask>
+
+namespace quenvia {
+
+// An observable store of one page of films or series. Loads throw the
+// client's errors and then leave the published page as it was.
+class AssetService : public QObject
+{
+    Q_OBJECT
+public:
+    explicit AssetService(QObject *parent = nullptr);
+
+    // Initially no items, total count 0, skip 0, take 20.
+    const ListModel<AssetModel> &assets() const { return m_assets; }
+
+    QCoro::Task<void> loadMovies(qint64 skip, qint64 take);
+    QCoro::Task<void> loadSerials(qint64 skip, qint64 take);
+    void reset();
+
+Q_SIGNALS:
+    void assetsChanged();
+
+private:
+    // Touches the service only while it still exists.
+    static QCoro::Task<void> loadPage(QPointer<AssetService> service, AssetListItemTypeDto type, qint64 skip,
+                                      qint64 take);
+    void publish(ListModel<AssetModel> assets);
+
+    ListModel<AssetModel> m_assets;
+};
+
+} // namespace quenvia
