@@ -78,6 +78,11 @@ void TlsTrust::addCaCertificates(const QList<QSslCertificate> &certificates)
     state().configuration.reset();
 }
 
+void TlsTrust::resetForTesting()
+{
+    state() = TrustState{};
+}
+
 bool TlsTrust::addCaCertificatesFromFile(const QString &path)
 {
     const QList<QSslCertificate> certificates = readPem(path);

@@ -21,6 +21,8 @@ public:
     static void addCaCertificates(const QList<QSslCertificate> &certificates);
     // Reads PEM certificates from a file; false when it holds none.
     static bool addCaCertificatesFromFile(const QString &path);
+    // Forgets added authorities and reads the bundle setting again on next use.
+    static void resetForTesting();
 };
 
 } // namespace quenvia
