@@ -11,6 +11,12 @@ struct DeviceCodeResponse
     QString code;
     QDateTime expireDate;
 
+    DeviceCodeResponse() = default;
+    DeviceCodeResponse(DeviceInfo device, QString code, QDateTime expireDate)
+        : device(std::move(device)), code(std::move(code)), expireDate(std::move(expireDate))
+    {
+    }
+
     bool operator==(const DeviceCodeResponse &) const = default;
     static constexpr auto wireFields()
     {

@@ -12,6 +12,12 @@ struct JwtTokenResponse
     QDateTime expiresIn;
     QDateTime issuedAt;
 
+    JwtTokenResponse() = default;
+    JwtTokenResponse(QString accessToken, QString refreshToken, QDateTime expiresIn, QDateTime issuedAt)
+        : accessToken(std::move(accessToken)), refreshToken(std::move(refreshToken)), expiresIn(std::move(expiresIn)), issuedAt(std::move(issuedAt))
+    {
+    }
+
     bool operator==(const JwtTokenResponse &) const = default;
     static constexpr auto wireFields()
     {

@@ -11,6 +11,12 @@ struct OnetimeTokenResponse
     QString token;
     QDateTime expireDate;
 
+    OnetimeTokenResponse() = default;
+    OnetimeTokenResponse(QString userId, QString token, QDateTime expireDate)
+        : userId(std::move(userId)), token(std::move(token)), expireDate(std::move(expireDate))
+    {
+    }
+
     bool operator==(const OnetimeTokenResponse &) const = default;
     static constexpr auto wireFields()
     {
