@@ -83,16 +83,10 @@ QCoro::Task<bool> FavoritesService::isFavorite(QUuid assetId) const
     return containsAsset(getFavorites(false), assetId);
 }
 
-void FavoritesService::clearStoredFavorites()
-{
-    clearStoredFavorites(CachedApiList::openDefaultCache());
-}
-
-void FavoritesService::clearStoredFavorites(const std::shared_ptr<KeyValueCache> &cache)
+void FavoritesService::clearStoredFavorites(const KeyValueCache::Options &options)
 {
     ++clearGeneration;
-    if (cache)
-        cache->remove(QString::fromLatin1(cacheKey));
+    KeyValueCache::removeEntry(QString::fromLatin1(CachedApiList::cacheName), QString::fromLatin1(cacheKey), options);
 }
 
 } // namespace quenvia

@@ -42,10 +42,9 @@ public:
 
     // Forgets the stored list of the profile that was current: called on a
     // profile switch and on sign-out. A reload that is under way then returns
-    // its list but does not store it. Uses the shared cache area unless given
-    // another.
-    static void clearStoredFavorites();
-    static void clearStoredFavorites(const std::shared_ptr<KeyValueCache> &cache);
+    // its list but does not store it. Works on the shared cache area, also
+    // when it cannot be opened; tests give their own cache's options.
+    static void clearStoredFavorites(const KeyValueCache::Options &options = {});
 
     const std::shared_ptr<KeyValueCache> &cache() const { return m_cache; }
 

@@ -42,19 +42,32 @@ KeyValueCache::KeyValueCache(QString directory, Clock clock)
 {
 }
 
-std::shared_ptr<KeyValueCache> KeyValueCache::open(const QString &name, Options options)
+QString KeyValueCache::directoryFor(const QString &name, const Options &options)
 {
     if (!isPlainFolderName(name))
-        return nullptr;
+        return {};
     QString root = options.rootDirectory;
     if (root.isEmpty())
         root = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
     if (root.isEmpty())
-        return nullptr;
-    const QString directory = QDir::cleanPath(QDir(root).absoluteFilePath(name));
-    if (!QDir().mkpath(directory) || !QFileInfo(directory).isDir())
+        return {};
+    return QDir::cleanPath(QDir(root).absoluteFilePath(name));
+}
+
+std::shared_ptr<KeyValueCache> KeyValueCache::open(const QString &name, Options options)
+{
+    const QString directory = directoryFor(name, options);
+    if (directory.isEmpty() || !QDir().mkpath(directory) || !QFileInfo(directory).isDir())
         return nullptr;
     return std::shared_ptr<KeyValueCache>(new KeyValueCache(directory, std::move(options.clock)));
+}
+
+bool KeyValueCache::removeEntry(const QString &name, const QString &key, const Options &options)
+{
+    const QString directory = directoryFor(name, options);
+    if (directory.isEmpty())
+        return true;
+    return KeyValueCache(directory, {}).remove(key);
 }
 
 QDateTime KeyValueCache::now() const

@@ -83,6 +83,11 @@ public:
     const QString &directory() const { return m_directory; }
     QString filePath(const QString &key) const;
 
+    // Removes one entry of the cache `name` from both tiers without making
+    // its folder, so that it also works when the cache cannot be opened.
+    // False when a file stays behind.
+    static bool removeEntry(const QString &name, const QString &key, const Options &options = {});
+
     // Forgets every memory-tier entry of the process (a restart, as the disk
     // tier sees it). Files stay.
     static void dropMemoryTier();
@@ -92,6 +97,9 @@ public:
 
 private:
     KeyValueCache(QString directory, Clock clock);
+
+    // The folder of the cache `name`; empty when there is none.
+    static QString directoryFor(const QString &name, const Options &options);
 
     std::optional<Entry> readFile(const QString &key);
     bool removeFile(const QString &key);

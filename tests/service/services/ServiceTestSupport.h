@@ -42,10 +42,11 @@ class TemporaryCache
 public:
     TemporaryCache() { KeyValueCache::dropMemoryTier(); }
 
-    std::shared_ptr<KeyValueCache> open()
+    KeyValueCache::Options options()
     {
-        return KeyValueCache::open(QStringLiteral("quenvyl"), {m_dir.path(), [this] { return now; }});
+        return {m_dir.path(), [this] { return now; }};
     }
+    std::shared_ptr<KeyValueCache> open() { return KeyValueCache::open(QStringLiteral("quenvyl"), options()); }
     QString directory() const { return QDir(m_dir.path()).absoluteFilePath(QStringLiteral("quenvyl")); }
     // As after a restart of the app: only the files are left.
     static void restart() { KeyValueCache::dropMemoryTier(); }

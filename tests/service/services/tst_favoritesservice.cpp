@@ -157,13 +157,27 @@ private Q_SLOTS:
     {
         const FavoritesService service(m_cache->open());
         QVERIFY(QCoro::waitFor(service.isFavorite(film)));
-        FavoritesService::clearStoredFavorites(service.cache());
+        FavoritesService::clearStoredFavorites(m_cache->options());
         QVERIFY(!QFile::exists(service.cache()->filePath(QStringLiteral("favorites"))));
 
         // The next profile's list comes from the API.
         m_server.on("GET", listPath, json(favoritesAnswer(Json::array())));
         QVERIFY(!QCoro::waitFor(service.isFavorite(film)));
         QCOMPARE(listRequests(), 2);
+    }
+
+    void clearingWorksWhenTheCacheCannotBeOpened()
+    {
+        const FavoritesService service(m_cache->open());
+        QVERIFY(QCoro::waitFor(service.isFavorite(film)));
+        // The folder turns into a file: the list lives on in memory only, and goes all the same.
+        QVERIFY(QDir(m_cache->directory()).removeRecursively());
+        QFile blocker(m_cache->directory());
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        QVERIFY(service.cache()->entry(QStringLiteral("favorites")));
+        FavoritesService::clearStoredFavorites(m_cache->options());
+        QVERIFY(!service.cache()->entry(QStringLiteral("favorites")));
     }
 
     void reloadUnderWayWhenClearedIsNotStored()
@@ -173,7 +187,7 @@ private Q_SLOTS:
         slow.delayMs = 300;
         m_server.on("GET", listPath, slow);
         // The profile switches while the previous profile's list is on its way.
-        QTimer::singleShot(100, [cache = service.cache()] { FavoritesService::clearStoredFavorites(cache); });
+        QTimer::singleShot(100, [options = m_cache->options()] { FavoritesService::clearStoredFavorites(options); });
         QCOMPARE(QCoro::waitFor(service.getFavorites(false)), decoded(twoFavorites));
         QVERIFY(!service.cache()->entry(QStringLiteral("favorites")));
         QVERIFY(!QFile::exists(service.cache()->filePath(QStringLiteral("favorites"))));
