@@ -15,7 +15,7 @@ void AlertCenter::post(const QVariantMap &userInfo)
 
 void AlertCenter::post(const QString &title, const QString &message)
 {
-    post(QVariantMap{{QString::fromLatin1(titleKey), title}, {QString::fromLatin1(messageKey), message}});
+    post(QVariantMap{{NotificationConst::titleKey, title}, {NotificationConst::messageKey, message}});
 }
 
 } // namespace quenvia

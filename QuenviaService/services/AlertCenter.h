@@ -3,20 +3,17 @@
 #include <QString>
 #include <QVariantMap>
 
+#include "constants/NotificationConst.h"
+
 namespace quenvia {
 
-// The app-wide alert: any feature posts a title and a message, the content root
+// The app-wide alert (NotificationConst names its keys): any feature posts a title and a message, the content root
 // shows them. Posting is allowed from any thread; observers living on the main
 // thread receive the notice through a queued connection.
 class AlertCenter : public QObject
 {
     Q_OBJECT
 public:
-    // The notice's name and the keys of its user info.
-    static constexpr const char *customInfo = "CustomInfo";
-    static constexpr const char *titleKey = "title";
-    static constexpr const char *messageKey = "message";
-
     // The process-wide instance, made on first use.
     static AlertCenter &instance();
 

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
+#include "constants/UrlsConst.h"
+
 namespace quenvia {
 
 // Compiled-in facts the screens show.
@@ -17,7 +19,7 @@ public:
     using QObject::QObject;
 
     // The root of the service's web site, where profiles are managed.
-    static QString siteUrl() { return QStringLiteral(QUENVIA_WEB_URL); }
+    static QString siteUrl() { return UrlsConst::siteUrl; }
 };
 
 } // namespace quenvia

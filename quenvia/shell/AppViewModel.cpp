@@ -1,5 +1,7 @@
 #include "AppViewModel.h"
 
+#include "constants/MainSectionConst.h"
+
 #include "ServiceBindings.h"
 
 #include <QDebug>
@@ -9,7 +11,6 @@ namespace quenvia {
 
 namespace {
 
-const QString tvSectionUri = QStringLiteral("tv");
 
 } // namespace
 
@@ -125,7 +126,7 @@ QCoro::Task<> AppViewModel::load(std::shared_ptr<RootLoader> loader)
     if (!self)
         co_return;
     for (const MainSectionDto &section : sections) {
-        if (section.uri == tvSectionUri)
+        if (section.uri == MainSectionConst::tv)
             setShowMainSectionTv();
     }
 

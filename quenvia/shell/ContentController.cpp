@@ -97,8 +97,8 @@ void ContentController::handleCustomInfo(const QVariantMap &userInfo)
         if (it.value().typeId() != QMetaType::QString)
             return;
     }
-    const QString titleKey = QString::fromLatin1(AlertCenter::titleKey);
-    const QString messageKey = QString::fromLatin1(AlertCenter::messageKey);
+    const QString titleKey = NotificationConst::titleKey;
+    const QString messageKey = NotificationConst::messageKey;
     if (userInfo.contains(titleKey))
         m_appViewModel->setAlertTitle(userInfo.value(titleKey).toString());
     if (userInfo.contains(messageKey))
