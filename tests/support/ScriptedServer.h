@@ -32,10 +32,13 @@ public:
     QString baseUrl() const; // "https://127.0.0.1:<port>/"
     quint16 port() const;
 
-    void on(const std::string &method, const std::string &path, ScriptedAnswer answer);
+    // The path is matched as sent (percent-encoded) or decoded, without the query.
+    void on(const std::string &method, const std::string &path, ScriptedAnswer answer); // every time
+    // One answer per request in turn; the last one repeats.
     void onSequence(const std::string &method, const std::string &path, std::vector<ScriptedAnswer> answers);
     void clearScripts();
 
+    // Every request that arrived, scripted or not, in order of arrival.
     std::vector<ReceivedRequest> requests() const;
     void clearRequests();
     int count(const std::string &method, const std::string &path) const;
