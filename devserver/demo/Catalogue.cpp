@@ -393,6 +393,21 @@ Json Catalogue::countriesOf(const Asset &asset) const
     return list;
 }
 
+void Catalogue::putRelease(Json &j, const Asset &a) const
+{
+    if (!a.titleOriginal.empty())
+        j["titleOriginal"] = a.titleOriginal;
+    j["releaseDate"] = isoDate(releaseDate(a.year, a.key));
+    j["mpaaRating"] = a.mpaa;
+    j["kinopoiskRating"] = a.kinopoisk;
+}
+
+void Catalogue::putImages(Json &j, const Asset &a) const
+{
+    j["posters"] = assetImages(a, true);
+    j["backgrounds"] = assetImages(a, false);
+}
+
 Json Catalogue::assetListItem(const Asset &a, const Viewer &viewer) const
 {
     Json j;
@@ -406,11 +421,7 @@ Json Catalogue::assetListItem(const Asset &a, const Viewer &viewer) const
     j["title"] = a.title;
     if (!a.titleAlias.empty())
         j["titleAlias"] = a.titleAlias;
-    if (!a.titleOriginal.empty())
-        j["titleOriginal"] = a.titleOriginal;
-    j["releaseDate"] = isoDate(releaseDate(a.year, a.key));
-    j["mpaaRating"] = a.mpaa;
-    j["kinopoiskRating"] = a.kinopoisk;
+    putRelease(j, a);
     if (a.type == "movie")
         j["duration"] = a.duration;
     else if (a.type == "episode")
@@ -420,8 +431,7 @@ Json Catalogue::assetListItem(const Asset &a, const Viewer &viewer) const
         if (it != viewer.bookmarks->end())
             j["bookmarkPosition"] = it->second;
     }
-    j["posters"] = assetImages(a, true);
-    j["backgrounds"] = assetImages(a, false);
+    putImages(j, a);
     return j;
 }
 
@@ -432,13 +442,8 @@ Json Catalogue::assetShort(const Asset &a) const
     j["uri"] = a.uri;
     j["type"] = a.type;
     j["title"] = a.title;
-    if (!a.titleOriginal.empty())
-        j["titleOriginal"] = a.titleOriginal;
-    j["releaseDate"] = isoDate(releaseDate(a.year, a.key));
-    j["mpaaRating"] = a.mpaa;
-    j["kinopoiskRating"] = a.kinopoisk;
-    j["posters"] = assetImages(a, true);
-    j["backgrounds"] = assetImages(a, false);
+    putRelease(j, a);
+    putImages(j, a);
     return j;
 }
 
@@ -466,8 +471,7 @@ Json Catalogue::episodeDto(const Asset &e, const Viewer &viewer) const
     j["mpaaRating"] = e.mpaa;
     j["kinopoiskRating"] = e.kinopoisk;
     j["duration"] = e.episodeDuration;
-    j["posters"] = assetImages(e, true);
-    j["backgrounds"] = assetImages(e, false);
+    putImages(j, e);
     j["serial"] = assetListItem(*asset(e.serialId), viewer);
     j["season"] = assetListItem(*asset(e.seasonId), viewer);
     if (!e.nextId.empty())
@@ -515,18 +519,13 @@ Json Catalogue::assetDto(const Asset &a, const Viewer &viewer) const
     j["uri"] = a.uri;
     j["type"] = a.type;
     j["title"] = a.title;
-    if (!a.titleOriginal.empty())
-        j["titleOriginal"] = a.titleOriginal;
-    j["releaseDate"] = isoDate(releaseDate(a.year, a.key));
-    j["mpaaRating"] = a.mpaa;
-    j["kinopoiskRating"] = a.kinopoisk;
+    putRelease(j, a);
     j["imdbRating"] = a.imdb;
     if (a.type == "movie")
         j["duration"] = a.duration;
     else if (a.type == "episode")
         j["duration"] = static_cast<long long>(std::lround(a.episodeDuration));
-    j["posters"] = assetImages(a, true);
-    j["backgrounds"] = assetImages(a, false);
+    putImages(j, a);
     if (a.type == "serial") {
         Json seasons = Json::array();
         for (const auto &id : a.children)

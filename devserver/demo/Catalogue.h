@@ -117,6 +117,9 @@ private:
     Json seasonDto(const Asset &season, const Viewer &viewer) const;
     Json episodeDto(const Asset &episode, const Viewer &viewer) const;
     Json persons(const Asset &asset) const;
+    // Members that several asset records write in the same order.
+    void putRelease(Json &j, const Asset &asset) const;
+    void putImages(Json &j, const Asset &asset) const;
     Json countriesOf(const Asset &asset) const;
     void addAsset(Asset asset);
 
