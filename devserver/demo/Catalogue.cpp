@@ -210,7 +210,7 @@ Catalogue::Catalogue(const std::string &dir, std::string baseUrl)
         Itemset set{row[0], row[1], uuidFromKey("itemset/" + row[1]), row[2], row[3], row[4], row[5], row[6]};
         if (!section(set.section))
             throw std::runtime_error("devserver: item set " + set.key + " names an unknown section");
-        if (set.source.front() != '@' && !collection(set.source))
+        if (set.source.empty() || (set.source.front() != '@' && !collection(set.source)))
             throw std::runtime_error("devserver: item set " + set.key + " names an unknown collection");
         m_itemsets.push_back(std::move(set));
     }

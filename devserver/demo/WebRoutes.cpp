@@ -75,7 +75,7 @@ void DemoBackend::Impl::webRoutes()
         const std::string uid = lowerCase(c.query.get("uid").value_or(""));
         std::string go = c.query.get("go").value_or("/");
         // Only a path of this site: no other host, no scheme.
-        const bool safe = go.front() == '/' && go.rfind("//", 0) != 0
+        const bool safe = !go.empty() && go.front() == '/' && go.rfind("//", 0) != 0
                           && std::all_of(go.begin(), go.end(), [](char ch) {
                                  return std::isalnum(static_cast<unsigned char>(ch)) || ch == '/' || ch == '-'
                                         || ch == '_';
