@@ -1,0 +1,316 @@
+#include "AccessTokenAdapter.h"
+
+#include "ApiTimings.h"
+#include "BaseApiClient.h"
+#include "BearerTokenAdapter.h"
+#include "HttpSession.h"
+#include "dto/auth/RefreshTokenRequest.h"
+#include "helpers/DeviceInfoHelper.h"
+#include "services/AppSettings.h"
+#include "services/AuthService.h"
+
+#include <QHostAddress>
+#include <QUrl>
+
+#include <coroutine>
+#include <vector>
+
+namespace quenvia {
+
+// One token call and everyone waiting for its outcome.
+struct AccessTokenAdapter::Flight
+{
+    std::optional<TokenCallOutcome> outcome;
+    std::vector<std::coroutine_handle<>> waiters;
+
+    bool running() const { return !outcome; }
+
+    void finish(TokenCallOutcome result)
+    {
+        outcome = result;
+        // The flag is down before anyone resumes, so a waiter that needs
+        // another call starts a new one.
+        const auto resumed = std::move(waiters);
+        waiters.clear();
+        for (const auto handle : resumed)
+            handle.resume();
+    }
+
+    // Keep it in a named variable: g++ 12 mishandles awaiter temporaries
+    // that own resources.
+    struct Awaiter
+    {
+        std::shared_ptr<Flight> flight;
+        bool await_ready() const noexcept { return !flight->running(); }
+        void await_suspend(std::coroutine_handle<> handle) { flight->waiters.push_back(handle); }
+        TokenCallOutcome await_resume() const { return *flight->outcome; }
+    };
+};
+
+namespace {
+
+bool isRunning(const auto &flight)
+{
+    return flight && flight->running();
+}
+
+bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+// Reads `count` digits at `at`; none unless all are digits.
+std::optional<int> digits(const std::string &text, size_t at, size_t count)
+{
+    if (at + count > text.size())
+        return std::nullopt;
+    int value = 0;
+    for (size_t i = at; i < at + count; ++i) {
+        if (!isDigit(text[i]))
+            return std::nullopt;
+        value = value * 10 + (text[i] - '0');
+    }
+    return value;
+}
+
+QString bearerTokenOf(const QNetworkRequest &request)
+{
+    const QByteArray header = request.rawHeader(QByteArrayLiteral("Authorization"));
+    const QByteArray prefix = QByteArrayLiteral("Bearer ");
+    return header.startsWith(prefix) ? QString::fromUtf8(header.mid(prefix.size())) : QString();
+}
+
+HttpRequest tokenCall(const char *path, QByteArray body)
+{
+    HttpRequest call;
+    call.request = QNetworkRequest(QUrl(AccessTokenAdapter::tokenBaseUrl() + QLatin1String(path)));
+    call.request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
+    call.method = QByteArrayLiteral("POST");
+    call.body = std::move(body);
+    call.description = QStringLiteral("POST ") + QLatin1String(path);
+    return call;
+}
+
+TokenCallOutcome::Result resultWithoutPair(const HttpResponse &response)
+{
+    if (!response.status)
+        return TokenCallOutcome::Result::failed;
+    const int status = *response.status;
+    if (status >= 200 && status <= 299) {
+        // A 2xx whose body broke off is a failed transfer, not an answer.
+        return response.networkError == QNetworkReply::NoError ? TokenCallOutcome::Result::invalidAnswer
+                                                               : TokenCallOutcome::Result::failed;
+    }
+    if (status == 400 || status == 401 || status == 403)
+        return TokenCallOutcome::Result::rejected;
+    return TokenCallOutcome::Result::failed;
+}
+
+} // namespace
+
+// Runs detached: it always finishes its flight, whatever happens.
+QCoro::Task<> AccessTokenAdapter::runTokenCall(std::shared_ptr<Flight> flight, CallKind kind,
+                                               AuthService::Snapshot start)
+{
+    TokenCallOutcome outcome;
+    try {
+        HttpRequest call;
+        if (kind == CallKind::refresh) {
+            const AuthInfo &pair = *start.authInfo;
+            const RefreshTokenRequest body(pair.authToken, pair.refreshToken.value_or(QString()),
+                                           DeviceInfoHelper::deviceInfo(AuthService::getDeviceId()));
+            call = tokenCall("/v1/auth/refresh-token", encodeJson(body));
+        } else {
+            call = tokenCall("/v1/auth/anonymous", encodeJson(DeviceInfoHelper::deviceInfo(AuthService::getDeviceId())));
+        }
+        const HttpResponse response = co_await HttpSession::tokenSession().perform(std::move(call));
+
+        if (const auto pair = AccessTokenAdapter::tokenPairFrom(response)) {
+            const bool stored = AuthService::saveAuthInfoIfUnchanged(start.revision, pair->accessToken,
+                                                                     pair->refreshToken);
+            outcome.result = stored ? TokenCallOutcome::Result::stored : TokenCallOutcome::Result::superseded;
+        } else {
+            outcome.result = resultWithoutPair(response);
+            // Only a refusal of a refresh token that was actually sent ends
+            // the session; anything else may pass, so the pair stays.
+            if (kind == CallKind::refresh && outcome.result == TokenCallOutcome::Result::rejected
+                && start.authInfo->isComplete())
+                AuthService::removeAuthInfoIfUnchanged(start.revision);
+        }
+    } catch (...) {
+        outcome.result = TokenCallOutcome::Result::failed;
+    }
+    flight->finish(outcome);
+}
+
+AccessTokenAdapter::AccessTokenAdapter() = default;
+
+AccessTokenAdapter::~AccessTokenAdapter() = default;
+
+std::shared_ptr<AccessTokenAdapter> AccessTokenAdapter::shared()
+{
+    static const auto adapter = std::make_shared<AccessTokenAdapter>();
+    return adapter;
+}
+
+bool AccessTokenAdapter::isRefreshing() const
+{
+    return isRunning(m_refresh);
+}
+
+bool AccessTokenAdapter::isAuthorizing() const
+{
+    return isRunning(m_anonymous);
+}
+
+QCoro::Task<TokenCallOutcome> AccessTokenAdapter::refreshToken(Join join)
+{
+    if (join == Join::startedAfterNow && isRunning(m_refresh)) {
+        Flight::Awaiter earlier{m_refresh};
+        co_await earlier;
+    }
+    if (!isRunning(m_refresh)) {
+        const AuthService::Snapshot start = AuthService::snapshot();
+        m_refresh = std::make_shared<Flight>();
+        if (start.authInfo)
+            (void)runTokenCall(m_refresh, CallKind::refresh, start);
+        else
+            m_refresh->finish(TokenCallOutcome{TokenCallOutcome::Result::failed});
+    }
+    Flight::Awaiter outcome{m_refresh};
+    co_return co_await outcome;
+}
+
+QCoro::Task<TokenCallOutcome> AccessTokenAdapter::authorizeAnonymously()
+{
+    if (!isRunning(m_anonymous)) {
+        m_anonymous = std::make_shared<Flight>();
+        (void)runTokenCall(m_anonymous, CallKind::anonymous, AuthService::snapshot());
+    }
+    Flight::Awaiter outcome{m_anonymous};
+    co_return co_await outcome;
+}
+
+QCoro::Task<QNetworkRequest> AccessTokenAdapter::adapt(QNetworkRequest request)
+{
+    // Sent now, the request would carry the token that is being replaced.
+    while (isRunning(m_refresh) || isRunning(m_anonymous)) {
+        Flight::Awaiter running{isRunning(m_refresh) ? m_refresh : m_anonymous};
+        co_await running;
+    }
+    const auto authInfo = AuthService::getAuthInfo();
+    BearerTokenAdapter::applyBearer(request, authInfo ? std::optional(authInfo->authToken) : std::nullopt);
+    co_return request;
+}
+
+QCoro::Task<RetryDecision> AccessTokenAdapter::retry(FailedAttempt attempt)
+{
+    if (const auto decision = BearerTokenAdapter::commonDecision(attempt))
+        co_return *decision;
+    if (*attempt.response.status != 401)
+        co_return RetryDecision::retryAfter(ApiTimings::retryDelay);
+
+    const auto current = AuthService::getAuthInfo();
+    // The pair changed since this attempt went out: the next one carries the new token.
+    if (current && current->authToken != bearerTokenOf(attempt.request))
+        co_return RetryDecision::retryAfter(ApiTimings::retryDelay);
+
+    if (current && current->isComplete())
+        co_await refreshToken();
+    else
+        co_await authorizeAnonymously();
+    co_return RetryDecision::retryAfter(ApiTimings::retryDelay);
+}
+
+QString AccessTokenAdapter::tokenBaseUrl()
+{
+    if (const auto configured = AppSettings::string(QLatin1String(AppSettings::quenviaBaseUrlKey));
+        configured && isAcceptableTokenBaseUrl(*configured))
+        return *configured;
+    QString base = BaseApiClient::baseUrl();
+    if (base.endsWith(u'/'))
+        base.chop(1);
+    return base;
+}
+
+bool AccessTokenAdapter::isAcceptableTokenBaseUrl(const QString &text)
+{
+    const QUrl url(text, QUrl::StrictMode);
+    if (!url.isValid() || url.host().isEmpty() || !url.userInfo().isEmpty() || url.hasQuery() || url.hasFragment())
+        return false;
+    const QString scheme = url.scheme().toLower();
+    if (scheme == QLatin1String("https"))
+        return true;
+    if (scheme != QLatin1String("http"))
+        return false;
+    const QString host = url.host().toLower();
+    return host == QLatin1String("localhost") || QHostAddress(host).isLoopback();
+}
+
+std::optional<QDateTime> AccessTokenAdapter::readTokenDate(const Json &value)
+{
+    if (!value.is_string())
+        return std::nullopt;
+    const std::string &text = value.get_ref<const std::string &>();
+    // yyyy-MM-ddTHH:mm:ss.SSS, then Z or ±HH:mm
+    if (text.size() != 24 && text.size() != 29)
+        return std::nullopt;
+    const auto separatorsAt = [&](std::initializer_list<std::pair<size_t, char>> marks) {
+        for (const auto &[at, c] : marks) {
+            if (text[at] != c)
+                return false;
+        }
+        return true;
+    };
+    if (!separatorsAt({{4, '-'}, {7, '-'}, {10, 'T'}, {13, ':'}, {16, ':'}, {19, '.'}}))
+        return std::nullopt;
+    const auto year = digits(text, 0, 4), month = digits(text, 5, 2), day = digits(text, 8, 2);
+    const auto hour = digits(text, 11, 2), minute = digits(text, 14, 2), second = digits(text, 17, 2);
+    const auto millisecond = digits(text, 20, 3);
+    if (!year || !month || !day || !hour || !minute || !second || !millisecond)
+        return std::nullopt;
+
+    int offsetSeconds = 0;
+    if (text.size() == 24) {
+        if (text[23] != 'Z')
+            return std::nullopt;
+    } else {
+        const char sign = text[23];
+        const auto offsetHours = digits(text, 24, 2), offsetMinutes = digits(text, 27, 2);
+        if ((sign != '+' && sign != '-') || text[26] != ':' || !offsetHours || !offsetMinutes || *offsetHours > 23
+            || *offsetMinutes > 59)
+            return std::nullopt;
+        offsetSeconds = (*offsetHours * 3600 + *offsetMinutes * 60) * (sign == '-' ? -1 : 1);
+    }
+
+    const QDate date(*year, *month, *day);
+    const QTime time(*hour, *minute, *second, *millisecond);
+    if (!date.isValid() || !time.isValid())
+        return std::nullopt;
+    const QDateTime result = QDateTime(date, time, Qt::OffsetFromUTC, offsetSeconds).toUTC();
+    if (!result.isValid())
+        return std::nullopt;
+    return result;
+}
+
+const DateRule &AccessTokenAdapter::tokenDateRule()
+{
+    static const DateRule rule = &AccessTokenAdapter::readTokenDate;
+    return rule;
+}
+
+std::optional<JwtTokenResponse> AccessTokenAdapter::tokenPairFrom(const HttpResponse &response)
+{
+    if (!response.status || *response.status < 200 || *response.status > 299 || response.error)
+        return std::nullopt;
+    try {
+        JwtTokenResponse pair = decodeJson<JwtTokenResponse>(response.body, tokenDateRule());
+        if (pair.accessToken.isEmpty() || pair.refreshToken.isEmpty())
+            return std::nullopt;
+        return pair;
+    } catch (const std::exception &) {
+        return std::nullopt;
+    }
+}
+
+} // namespace quenvia

@@ -1,0 +1,276 @@
+#include "AuthService.h"
+
+#include "api/AccessTokenAdapter.h"
+#include "api/AccountApiClient.h"
+#include "helpers/JwtTokenHelper.h"
+#include "helpers/KeychainHelper.h"
+#include "services/FavoritesService.h"
+
+#include <QDebug>
+
+#include <mutex>
+
+namespace quenvia {
+
+namespace {
+
+constexpr auto anonymousSubject = "00000000-0000-0000-0000-000000000000";
+
+struct State
+{
+    std::mutex mutex;
+    std::optional<AuthInfo> authInfo;
+    std::optional<QString> deviceId;
+    quint64 revision = 0;
+};
+
+State &state()
+{
+    static State s;
+    return s;
+}
+
+KeychainHelper &keychain()
+{
+    return KeychainHelper::standard();
+}
+
+// Loads the pair from the keychain while the cache is empty. Call with the lock held.
+const std::optional<AuthInfo> &cachedAuthInfo(State &s)
+{
+    if (!s.authInfo)
+        s.authInfo = keychain().read<AuthInfo>(KeychainHelper::keychainService(), KeychainHelper::authAccount());
+    return s.authInfo;
+}
+
+void storeAuthInfo(State &s, const QString &authToken, const std::optional<QString> &refreshToken)
+{
+    s.authInfo = AuthInfo{authToken, refreshToken};
+    ++s.revision;
+    keychain().save(*s.authInfo, KeychainHelper::keychainService(), KeychainHelper::authAccount());
+}
+
+void removeAuthInfo(State &s)
+{
+    keychain().remove(KeychainHelper::keychainService(), KeychainHelper::authAccount());
+    s.authInfo.reset();
+    ++s.revision;
+}
+
+std::optional<QString> claim(std::string_view name)
+{
+    const auto authInfo = AuthService::getAuthInfo();
+    if (!authInfo)
+        return std::nullopt;
+    return JwtTokenHelper::stringClaim(authInfo->authToken, name);
+}
+
+// "Optional(\"…\")", the way the id lines have always read.
+QString debugForm(const QString &id)
+{
+    return QStringLiteral("Optional(\"%1\")").arg(id);
+}
+
+bool isDigit(QChar c)
+{
+    return c >= u'0' && c <= u'9';
+}
+
+bool isHexDigit(QChar c)
+{
+    return isDigit(c) || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
+}
+
+bool isCanonicalUuid(const QString &text)
+{
+    if (text.size() != 36)
+        return false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        const bool hyphen = i == 8 || i == 13 || i == 18 || i == 23;
+        if (hyphen ? c != u'-' : !isHexDigit(c))
+            return false;
+    }
+    return true;
+}
+
+// Decimal digits with an optional sign and nothing else; none on overflow.
+std::optional<qint64> parseInteger(const QString &text)
+{
+    qsizetype start = 0;
+    if (!text.isEmpty() && (text.front() == u'+' || text.front() == u'-'))
+        start = 1;
+    if (start == text.size())
+        return std::nullopt;
+    for (qsizetype i = start; i < text.size(); ++i) {
+        if (!isDigit(text.at(i)))
+            return std::nullopt;
+    }
+    bool ok = false;
+    const qint64 value = text.toLongLong(&ok, 10);
+    if (!ok)
+        return std::nullopt;
+    return value;
+}
+
+} // namespace
+
+std::optional<AuthInfo> AuthService::getAuthInfo()
+{
+    State &s = state();
+    std::lock_guard lock(s.mutex);
+    return cachedAuthInfo(s);
+}
+
+void AuthService::saveAuthInfo(const QString &authToken, const std::optional<QString> &refreshToken)
+{
+    State &s = state();
+    std::lock_guard lock(s.mutex);
+    storeAuthInfo(s, authToken, refreshToken);
+}
+
+void AuthService::logout()
+{
+    {
+        State &s = state();
+        std::lock_guard lock(s.mutex);
+        removeAuthInfo(s);
+    }
+    // The next account or profile must not see this one's favourites.
+    FavoritesService::clearStoredFavorites();
+}
+
+AuthService::Snapshot AuthService::snapshot()
+{
+    State &s = state();
+    std::lock_guard lock(s.mutex);
+    return Snapshot{cachedAuthInfo(s), s.revision};
+}
+
+bool AuthService::saveAuthInfoIfUnchanged(quint64 expected, const QString &authToken,
+                                          const std::optional<QString> &refreshToken)
+{
+    State &s = state();
+    std::lock_guard lock(s.mutex);
+    if (s.revision != expected)
+        return false;
+    storeAuthInfo(s, authToken, refreshToken);
+    return true;
+}
+
+bool AuthService::removeAuthInfoIfUnchanged(quint64 expected)
+{
+    State &s = state();
+    std::lock_guard lock(s.mutex);
+    if (s.revision != expected)
+        return false;
+    removeAuthInfo(s);
+    return true;
+}
+
+bool AuthService::isAuthorized()
+{
+    const auto subject = claim("sub");
+    return subject && *subject != QLatin1String(anonymousSubject);
+}
+
+std::optional<QUuid> AuthService::getProfileId()
+{
+    const auto text = claim("profileId");
+    if (!text || !isCanonicalUuid(*text))
+        return std::nullopt;
+    return QUuid::fromString(*text);
+}
+
+std::optional<qint64> AuthService::getCountryId()
+{
+    const auto text = claim("countryId");
+    if (!text)
+        return std::nullopt;
+    return parseInteger(*text);
+}
+
+std::optional<QString> AuthService::getAccountId()
+{
+    return claim("accountId");
+}
+
+bool AuthService::hasSubscription()
+{
+    const auto subscriptions = claim("subscriptions");
+    return subscriptions && !subscriptions->isEmpty();
+}
+
+std::optional<QString> AuthService::getDeviceId()
+{
+    State &s = state();
+    std::lock_guard lock(s.mutex);
+    if (s.deviceId)
+        return s.deviceId;
+
+    // An item holding JSON null or an empty text is no id: a new one is made.
+    const auto stored = keychain().read<QString>(KeychainHelper::keychainService(), KeychainHelper::deviceIdAccount());
+    if (stored) {
+        qInfo().noquote() << "Get deviceId from keyChain " + debugForm(*stored);
+        return stored;
+    }
+    const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+    s.deviceId = id;
+    keychain().save(id, KeychainHelper::keychainService(), KeychainHelper::deviceIdAccount());
+    qInfo().noquote() << "Save deviceId to keyChain " + debugForm(id);
+    return id;
+}
+
+QCoro::Task<bool> AuthService::refreshToken()
+{
+    if (!getAuthInfo()) {
+        qInfo().noquote() << "Error when getting AuthInfo from device storage";
+        co_return false;
+    }
+    const auto adapter = AccessTokenAdapter::shared();
+    const TokenCallOutcome outcome = co_await adapter->refreshToken();
+    if (outcome.stored())
+        co_return true;
+    qInfo().noquote() << "Error on request to refresh token";
+    co_return false;
+}
+
+QCoro::Task<bool> AuthService::changeProfile(QUuid id)
+{
+    const AccountApiClient client;
+    const bool switched = co_await client.changeProfile(id);
+    if (!switched) {
+        qInfo().noquote() << "Error on request to change profile";
+        co_return false;
+    }
+    // The favourites cached so far belong to the previous profile.
+    FavoritesService::clearStoredFavorites();
+
+    if (!getAuthInfo()) {
+        qInfo().noquote() << "Error when getting AuthInfo from device storage";
+        co_return false;
+    }
+    // A refresh that began before the switch would still name the old profile.
+    const auto adapter = AccessTokenAdapter::shared();
+    const TokenCallOutcome outcome = co_await adapter->refreshToken(AccessTokenAdapter::Join::startedAfterNow);
+    if (!outcome.stored()) {
+        qInfo().noquote() << "Error on request to refresh token";
+        co_return false;
+    }
+    if (getProfileId() != id) {
+        qInfo().noquote() << "Error on request to change profile";
+        co_return false;
+    }
+    co_return true;
+}
+
+void AuthService::resetCachesForTesting()
+{
+    State &s = state();
+    std::lock_guard lock(s.mutex);
+    s.authInfo.reset();
+    s.deviceId.reset();
+    ++s.revision;
+}
+
+} // namespace quenvia

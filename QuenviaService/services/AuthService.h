@@ -1,0 +1,71 @@
+#pragma once
+#include "AuthInfo.h"
+
+#include <QString>
+#include <QUuid>
+
+#include <QCoroTask>
+
+#include <optional>
+
+namespace quenvia {
+
+// This device's session with the service: the token pair every API request
+// carries and the device id, both kept in the keychain under
+// KeychainHelper::keychainService() and cached in memory for the run. The
+// claims are read from the stored access token on demand. Type-level only.
+//
+// The caches are guarded by one lock, so any thread may call; in this app the
+// callers run on the main thread. Nothing here logs a token or a claim.
+class AuthService
+{
+public:
+    // The cached pair, else the keychain item "auth" (loaded into the cache);
+    // none when there is no item or it does not decode.
+    static std::optional<AuthInfo> getAuthInfo();
+    // Caches the pair and writes it to the keychain (what cannot be written
+    // stays in the cache for the run).
+    static void saveAuthInfo(const QString &authToken, const std::optional<QString> &refreshToken);
+    // Signs out on this device: the pair goes (keychain and cache) and the
+    // cached favourites with it; the device id stays. No server call.
+    static void logout();
+
+    // Signed in unless the access token's "sub" is the all-zero id or missing.
+    static bool isAuthorized();
+    static std::optional<QUuid> getProfileId();
+    static std::optional<qint64> getCountryId();
+    static std::optional<QString> getAccountId();
+    static bool hasSubscription();
+
+    // The id that names this installation to the service: made and stored on
+    // first use, kept across sign-outs.
+    static std::optional<QString> getDeviceId();
+
+    // Renews the pair through the adapter's one refresh call (joining it when
+    // it is already under way). True when that call stored a new pair.
+    static QCoro::Task<bool> refreshToken();
+    // Switches this device to the profile and renews the pair. True only when
+    // the switch was accepted and the new pair names that profile.
+    static QCoro::Task<bool> changeProfile(QUuid id);
+
+    // The pair with its revision. Every change of the stored pair (save,
+    // sign-out, removal) moves the revision on, so a token call can tell
+    // whether the pair it started from is still the one stored.
+    struct Snapshot
+    {
+        std::optional<AuthInfo> authInfo;
+        quint64 revision = 0;
+    };
+    static Snapshot snapshot();
+    // Saves the pair only while the revision is still `expected`.
+    static bool saveAuthInfoIfUnchanged(quint64 expected, const QString &authToken,
+                                        const std::optional<QString> &refreshToken);
+    // Removes the pair (keychain and cache) only while the revision is still `expected`.
+    static bool removeAuthInfoIfUnchanged(quint64 expected);
+
+    // Tests: forgets the in-memory caches, so the next use reads the keychain
+    // again as a new run of the app would.
+    static void resetCachesForTesting();
+};
+
+} // namespace quenvia
