@@ -6,6 +6,7 @@
 #include "api/AccessTokenAdapter.h"
 #include "api/ApiTimings.h"
 #include "api/HttpSession.h"
+#include "api/MainSectionApiClient.h"
 #include "helpers/KeychainHelper.h"
 #include "services/AppSettings.h"
 #include "services/AuthService.h"
@@ -106,6 +107,23 @@ private Q_SLOTS:
                      AuthService::getDeviceId().value_or(QString()));
             QCOMPARE(device.at("deviceType").get<std::string>(), std::string("AppleTV"));
         }
+    }
+
+    void againstTheDemoBackEnd()
+    {
+        ScriptedServer demo(true);
+        BaseApiClient::setBaseUrl(demo.baseUrl());
+        // First start: the catalogue loads on anonymous tokens obtained on the way.
+        const auto sections = QCoro::waitFor(MainSectionApiClient().getSections());
+        QVERIFY(!sections.empty());
+        QCOMPARE(demo.count("POST", anonymousPath), 1);
+        QVERIFY(AuthService::getAuthInfo());
+        QVERIFY(!AuthService::isAuthorized());
+        // Its token answers meet the token calls' date rule, and the renewed pair serves.
+        QVERIFY(QCoro::waitFor(AuthService::refreshToken()));
+        QCOMPARE(demo.count("POST", refreshPath), 1);
+        QVERIFY(!QCoro::waitFor(MainSectionApiClient().getSections()).empty());
+        QCOMPARE(demo.count("POST", anonymousPath), 1);
     }
 
     void concurrentRequestsShareOneRefresh()
