@@ -415,7 +415,6 @@ private Q_SLOTS:
     {
         QTest::addColumn<QVariant>("setting");
         QTest::addColumn<QString>("expected");
-        const QString api = QStringLiteral("https://api.example.org/");
         const QString origin = QStringLiteral("https://api.example.org");
         QTest::newRow("unset") << QVariant() << origin;
         QTest::newRow("https") << QVariant(QStringLiteral("https://tokens.example.org:8443"))
@@ -436,7 +435,6 @@ private Q_SLOTS:
         QTest::newRow("with a query") << QVariant(QStringLiteral("https://example.org/?x=1")) << origin;
         QTest::newRow("with user info") << QVariant(QStringLiteral("https://user@example.org")) << origin;
         QTest::newRow("a number") << QVariant(42) << origin;
-        Q_UNUSED(api);
     }
 
     void tokenBaseUrl()

@@ -77,7 +77,6 @@ private Q_SLOTS:
         QTest::addColumn<std::optional<qint64>>("countryId");
         QTest::addColumn<std::optional<QString>>("accountId");
         QTest::addColumn<bool>("subscription");
-        const auto none = std::nullopt;
 
         QTest::newRow("no pair") << QString() << false << std::optional<QUuid>() << std::optional<qint64>()
                                  << std::optional<QString>() << false;
@@ -115,7 +114,6 @@ private Q_SLOTS:
         QTest::newRow("payload not JSON") << QStringLiteral("eyJ.bm90IGpzb24.sig") << false
                                           << std::optional<QUuid>() << std::optional<qint64>()
                                           << std::optional<QString>() << false;
-        Q_UNUSED(none);
     }
 
     void claims()
