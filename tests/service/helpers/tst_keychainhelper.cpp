@@ -1,3 +1,5 @@
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTest>
 
 #include "helpers/KeychainHelper.h"
@@ -24,6 +26,20 @@ struct TokenPair
 
 const QString account = QStringLiteral("typed");
 
+// Runs secret-tool (another Secret Service client) and gives its output, or none when it failed.
+std::optional<QByteArray> secretTool(const QStringList &arguments, const QByteArray &input = {})
+{
+    QProcess tool;
+    tool.start(QStringLiteral("secret-tool"), arguments);
+    if (!tool.waitForStarted())
+        return std::nullopt;
+    tool.write(input);
+    tool.closeWriteChannel();
+    if (!tool.waitForFinished(10000) || tool.exitStatus() != QProcess::NormalExit || tool.exitCode() != 0)
+        return std::nullopt;
+    return tool.readAllStandardOutput();
+}
+
 } // namespace
 
 // The app's keychain as the token store uses it, on a real gnome-keyring.
@@ -48,6 +64,44 @@ private Q_SLOTS:
                  std::optional<QByteArray>(R"("6F9619FF-8B86-D011-B42D-00C04FC964FF")"));
         QCOMPARE(keychain.read<QString>(KeychainHelper::keychainService(), KeychainHelper::deviceIdAccount()),
                  std::optional<QString>(QStringLiteral("6F9619FF-8B86-D011-B42D-00C04FC964FF")));
+    }
+
+    // Other tools and set-up scripts address the app's items by these exact names.
+    void itemsAreSharedWithOtherClientsUnderTheAppsServiceName_data()
+    {
+        QTest::addColumn<QString>("storedService");
+        QTest::addColumn<bool>("isTheAppsItem");
+        QTest::newRow("identifier with suffix") << QStringLiteral("tv.quenvia.client.bundle.identifier") << true;
+        QTest::newRow("bare identifier") << QStringLiteral("tv.quenvia.client") << false;
+    }
+    void itemsAreSharedWithOtherClientsUnderTheAppsServiceName()
+    {
+        QFETCH(QString, storedService);
+        QFETCH(bool, isTheAppsItem);
+        if (QStandardPaths::findExecutable(QStringLiteral("secret-tool")).isEmpty())
+            QSKIP("secret-tool is not installed");
+        auto &keychain = KeychainHelper::standard();
+        const QString service = KeychainHelper::keychainService();
+        keychain.remove(service, KeychainHelper::authAccount());
+        keychain.remove(service, KeychainHelper::deviceIdAccount());
+
+        const QByteArray pair = R"({"authToken":"stored elsewhere","refreshToken":"r"})";
+        QVERIFY(secretTool({QStringLiteral("store"), QStringLiteral("--label=pre-stored auth"), QStringLiteral("xdg:schema"),
+                            QStringLiteral("org.quenvia.Keychain"), QStringLiteral("service"), storedService,
+                            QStringLiteral("account"), KeychainHelper::authAccount()},
+                           pair));
+        QCOMPARE(keychain.read<TokenPair>(service, KeychainHelper::authAccount()),
+                 isTheAppsItem ? std::optional<TokenPair>(TokenPair{QStringLiteral("stored elsewhere"), QStringLiteral("r")})
+                               : std::nullopt);
+
+        keychain.save(QStringLiteral("6F9619FF-8B86-D011-B42D-00C04FC964FF"), service, KeychainHelper::deviceIdAccount());
+        const auto lookup = secretTool({QStringLiteral("lookup"), QStringLiteral("service"), storedService,
+                                        QStringLiteral("account"), KeychainHelper::deviceIdAccount()});
+        QCOMPARE(lookup, isTheAppsItem ? std::optional<QByteArray>(R"("6F9619FF-8B86-D011-B42D-00C04FC964FF")")
+                                       : std::nullopt);
+
+        secretTool({QStringLiteral("clear"), QStringLiteral("service"), storedService, QStringLiteral("account"),
+                    KeychainHelper::authAccount()});
     }
 
     void textReadsTreatUnusableItemsAsMissing_data()
