@@ -239,6 +239,10 @@ void Server::handle(const httplib::Request &req, httplib::Response &res)
         std::lock_guard lock(m_mutex);
         m_requests.push_back(request);
     }
+    // httplib compresses text and JSON answers whenever the client accepts it, brotli at its best quality:
+    // tens of milliseconds per 20 KB answer, for nothing on loopback. Answers go out as made. The request
+    // object is httplib's own, non-const; only the handler's view of it is const.
+    const_cast<httplib::Request &>(req).headers.erase("Accept-Encoding");
 
     if (const auto answer = scriptedFor(request, decodedPath)) {
         if (answer->delayMs > 0 && !sleepFor(answer->delayMs)) {

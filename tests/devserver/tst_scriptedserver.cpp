@@ -74,6 +74,8 @@ class TestScriptedServer : public QObject {
 private Q_SLOTS:
     void trustsOnlyTheTestCa();
     void rawClientTrustsOnlyTheTestCa();
+    void answersAreNotCompressed_data();
+    void answersAreNotCompressed();
     void scriptedAnswers_data();
     void scriptedAnswers();
     void delaysTheAnswer();
@@ -120,6 +122,46 @@ void TestScriptedServer::rawClientTrustsOnlyTheTestCa()
     const auto refused = bad.Get("/ping");
     QVERIFY(!refused);
     QCOMPARE(refused.error(), httplib::Error::SSLServerVerification);
+}
+
+void TestScriptedServer::answersAreNotCompressed_data()
+{
+    QTest::addColumn<bool>("withBackend");
+    QTest::addColumn<QByteArray>("acceptEncoding");
+    QTest::newRow("scripted, br") << false << QByteArray("br;q=1.0, gzip;q=0.9, deflate;q=0.8");
+    QTest::newRow("scripted, gzip") << false << QByteArray("gzip, deflate");
+    QTest::newRow("back end, br") << true << QByteArray("gzip, deflate, br");
+}
+
+// Compressing costs tens of milliseconds per answer (brotli at its best quality) and gains nothing on
+// loopback; answers go out byte for byte as made, while the request record keeps the header as sent.
+void TestScriptedServer::answersAreNotCompressed()
+{
+    QFETCH(bool, withBackend);
+    QFETCH(QByteArray, acceptEncoding);
+
+    ScriptedServer server(withBackend);
+    std::string body = R"({"items":[)";
+    for (int i = 0; i < 400; ++i)
+        body += (i ? "," : "") + std::string(R"({"id":)") + std::to_string(i) + R"(,"title":"Film"})";
+    body += "]}";
+    const std::string path = withBackend ? "/web" : "/v1/items"; // the demo's web page is text/html
+    if (!withBackend)
+        server.on("GET", path, {200, body});
+
+    httplib::SSLClient client("127.0.0.1", server.port());
+    client.set_ca_cert_path(caCertificatePath().toStdString().c_str());
+    client.enable_server_certificate_verification(true);
+    client.set_decompress(false);
+    const auto res = client.Get(path.c_str(), {{"Accept-Encoding", acceptEncoding.toStdString()}});
+    QVERIFY(res);
+    QCOMPARE(res->status, 200);
+    QVERIFY2(!res->has_header("Content-Encoding"), res->get_header_value("Content-Encoding").c_str());
+    QVERIFY(res->body.size() > 200);
+    if (!withBackend)
+        QCOMPARE(res->body, body);
+    QCOMPARE(res->get_header_value("Content-Length"), std::to_string(res->body.size()));
+    QCOMPARE(QByteArray::fromStdString(server.requests().back().header("Accept-Encoding")), acceptEncoding);
 }
 
 void TestScriptedServer::scriptedAnswers_data()
