@@ -13,11 +13,11 @@ ListModel<AssetModel> emptyPage()
 
 } // namespace
 
-QCoro::Task<void> AssetService::loadPage(QPointer<AssetService> service, AssetListItemTypeDto type, qint64 skip,
-                                         qint64 take)
+QCoro::Task<void> AssetService::loadPage(QPointer<AssetService> service, quint64 generation,
+                                         AssetListItemTypeDto type, qint64 skip, qint64 take)
 {
     const auto page = co_await AssetApiClient(service.data()).getAssets(type, skip, take);
-    if (!service)
+    if (!service || service->m_generation != generation)
         co_return;
     std::vector<AssetModel> models;
     models.reserve(page.items.size());
@@ -35,16 +35,17 @@ AssetService::AssetService(QObject *parent) : QObject(parent), m_assets(emptyPag
 
 QCoro::Task<void> AssetService::loadMovies(qint64 skip, qint64 take)
 {
-    return loadPage(this, AssetListItemTypeDto::movie, skip, take);
+    return loadPage(this, ++m_generation, AssetListItemTypeDto::movie, skip, take);
 }
 
 QCoro::Task<void> AssetService::loadSerials(qint64 skip, qint64 take)
 {
-    return loadPage(this, AssetListItemTypeDto::serial, skip, take);
+    return loadPage(this, ++m_generation, AssetListItemTypeDto::serial, skip, take);
 }
 
 void AssetService::reset()
 {
+    ++m_generation;
     publish(emptyPage());
 }
 

@@ -106,6 +106,39 @@ private Q_SLOTS:
         QCOMPARE(store.assets().result().size(), size_t(1));
     }
 
+    // A page asked for earlier that arrives after a newer load (or a reset) must not replace it.
+    void assetStoreDropsAStaleAnswer_data()
+    {
+        QTest::addColumn<bool>("resetInstead");
+        QTest::newRow("newer load") << false;
+        QTest::newRow("reset") << true;
+    }
+
+    void assetStoreDropsAStaleAnswer()
+    {
+        QFETCH(bool, resetInstead);
+        ScriptedAnswer slow = json(text(Json{{"totalCount", 1}, {"items", Json::array({listItem(1, "movie")})}}));
+        slow.delayMs = 400;
+        m_server.on("GET", "/v1/assets/movies", slow);
+        m_server.on("GET", "/v1/assets/serials",
+                    json(text(Json{{"totalCount", 2}, {"items", Json::array({listItem(2, "serial"), listItem(3, "serial")})}})));
+        AssetService store;
+        QSignalSpy changed(&store, &AssetService::assetsChanged);
+
+        auto older = store.loadMovies(0, 20);
+        if (resetInstead) {
+            store.reset();
+        } else {
+            QCoro::waitFor(store.loadSerials(0, 20));
+            QCOMPARE(store.assets().totalCount(), qint64(2));
+        }
+        const int published = changed.count();
+        QCoro::waitFor(std::move(older));
+        QCOMPARE(changed.count(), published);
+        QCOMPARE(store.assets().totalCount(), resetInstead ? qint64(0) : qint64(2));
+        QCOMPARE(store.assets().result().size(), resetInstead ? size_t(0) : size_t(2));
+    }
+
     void digitPadHasTenKeysWithTheirOwnIds()
     {
         const auto pad = Unique::digitPad();
