@@ -160,12 +160,16 @@ float progress(const QDateTime &date, const QDateTime &until, const QDateTime &n
 
 QString hourString(const QDateTime &date)
 {
+    if (!date.isValid())
+        return {};
     const int hour = date.toLocalTime().time().hour();
     return hour == 0 ? QStringLiteral("00") : QString::number(hour);
 }
 
 QString minuteString(const QDateTime &date)
 {
+    if (!date.isValid())
+        return {};
     return QString::asprintf("%02d", date.toLocalTime().time().minute());
 }
 

@@ -39,9 +39,9 @@ bool isSameDay(const QDateTime &date, const QDateTime &other);
 // (for a programme: how much of it has been shown); 0 for an empty span.
 float progress(const QDateTime &date, const QDateTime &until, const QDateTime &now = QDateTime::currentDateTime());
 
-// The hour without a leading zero, except that midnight gives "00".
+// The hour without a leading zero, except that midnight gives "00"; empty for an invalid date.
 QString hourString(const QDateTime &date);
-// The minute with two digits.
+// The minute with two digits; empty for an invalid date.
 QString minuteString(const QDateTime &date);
 // The Russian weekday abbreviation ("Вс." for Sunday); empty for an invalid date.
 QString weekdayShort(const QDateTime &date);

@@ -8,6 +8,8 @@ namespace quenvia {
 
 QString DateFormatter::fractionalIso(const QDateTime &date)
 {
+    if (!date.isValid())
+        return {};
     return QLocale::c().toString(date.toUTC(), QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz")) + QLatin1Char('Z');
 }
 
@@ -18,6 +20,8 @@ std::optional<QDateTime> DateFormatter::parseFractionalIso(QStringView text)
 
 QString DateFormatter::isoWithOffset(const QDateTime &date)
 {
+    if (!date.isValid())
+        return {};
     return QLocale::c().toString(date.toUTC(), QStringLiteral("yyyy-MM-ddTHH:mm:ss")) + QLatin1String("+00:00");
 }
 
@@ -28,6 +32,8 @@ QString DateFormatter::shortDate(const QDateTime &date)
 
 QString DateFormatter::fullDateTime(const QDateTime &date)
 {
+    if (!date.isValid())
+        return {};
     return QLocale().toString(date.toUTC(), QStringLiteral("dd.MM.yyyy HH:mm:ss")) + QLatin1String(" +0000");
 }
 

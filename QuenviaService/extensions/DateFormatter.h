@@ -8,7 +8,7 @@
 namespace quenvia {
 
 // The shared date forms. Each renders the instant in GMT (offset 0) with the
-// Gregorian calendar; stateless, callable from any thread.
+// Gregorian calendar, and an invalid date as empty text; stateless, callable from any thread.
 struct DateFormatter
 {
     // yyyy-MM-ddTHH:mm:ss.SSS then "Z" (POSIX digits): the dates of the token calls.

@@ -223,6 +223,7 @@ private Q_SLOTS:
         QTest::newRow("saturday") << local(2024, 3, 9, 12, 0) << "12" << "00" << "Сб.";
         // Saturday 23:30 UTC is Sunday here.
         QTest::newRow("utc saturday night") << utc(2024, 3, 9, 23, 30) << "00" << "30" << "Вс.";
+        QTest::newRow("invalid date") << QDateTime() << "" << "" << "";
     }
     void clockParts()
     {
@@ -245,6 +246,11 @@ private Q_SLOTS:
         QCOMPARE(DateFormatter::isoWithOffset(lateEvening), QStringLiteral("2024-03-05T23:30:15+00:00"));
         QCOMPARE(isoString(lateEvening), QStringLiteral("2024-03-05T23:30:15.123Z"));
         QCOMPARE(DateFormatter::fractionalIso(lateEvening), QStringLiteral("2024-03-05T23:30:15.123Z"));
+        // A date that is not one gives no text, never a bare zone designator.
+        for (const QString &text : {DateFormatter::shortDate(QDateTime()), DateFormatter::fullDateTime(QDateTime()),
+                                    DateFormatter::isoWithOffset(QDateTime()), DateFormatter::fractionalIso(QDateTime()),
+                                    isoString(QDateTime())})
+            QCOMPARE(text, QString());
     }
 
     void fractionalIsoReads_data()
