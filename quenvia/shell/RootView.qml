@@ -7,6 +7,9 @@ import Quenvia
 FocusScope {
     id: root
 
+    // The window's Loader hands its focus on only to an item that asks for it.
+    focus: true
+
     required property AppViewModel appViewModel
 
     signal screenShown(string name)

@@ -8,6 +8,8 @@
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtQuickTest>
 
+#include <stdexcept>
+
 Q_IMPORT_QML_PLUGIN(QuenviaPlugin)
 
 namespace {
@@ -18,9 +20,17 @@ class FixedLoader final : public quenvia::RootLoader
 public:
     std::vector<quenvia::ProfileDto> profiles;
     bool tv = true;
+    // The sections requests that fail before one succeeds.
+    int sectionFailures = 0;
+    int sectionRequests = 0;
 
     QCoro::Task<std::vector<quenvia::MainSectionDto>> getSections() override
     {
+        ++sectionRequests;
+        if (sectionFailures > 0) {
+            --sectionFailures;
+            throw std::runtime_error("sections failed");
+        }
         std::vector<quenvia::MainSectionDto> sections(1);
         sections[0].uri = tv ? QStringLiteral("tv") : QStringLiteral("main");
         co_return sections;
@@ -45,6 +55,7 @@ public:
     Q_INVOKABLE quenvia::AppViewModel *loadedViewModel(const QStringList &names)
     {
         auto loader = std::make_shared<FixedLoader>();
+        m_lastLoader = loader;
         for (const QString &name : names) {
             const bool child = name.startsWith(QLatin1Char('*'));
             loader->profiles.push_back(quenvia::ProfileDto{QUuid::createUuid(), child ? name.mid(1) : name,
@@ -54,6 +65,24 @@ public:
         viewModel->loadData();
         return viewModel;
     }
+
+    // Not loaded yet; its first sections request fails.
+    Q_INVOKABLE quenvia::AppViewModel *failingViewModel(const QStringList &names)
+    {
+        auto loader = std::make_shared<FixedLoader>();
+        loader->sectionFailures = 1;
+        for (const QString &name : names)
+            loader->profiles.push_back(quenvia::ProfileDto{QUuid::createUuid(), name, std::nullopt, false,
+                                                           std::nullopt, std::nullopt});
+        m_lastLoader = loader;
+        return new quenvia::AppViewModel(loader, this);
+    }
+
+    // The sections requests of the last view model made here.
+    Q_INVOKABLE int sectionRequests() const { return m_lastLoader ? m_lastLoader->sectionRequests : 0; }
+
+private:
+    std::shared_ptr<FixedLoader> m_lastLoader;
 };
 
 class Setup : public QObject
