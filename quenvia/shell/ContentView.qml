@@ -91,7 +91,8 @@ FocusScope {
             list.pop().destroy()
         while (list.length < depth) {
             const below = list.length > 0 ? list[list.length - 1] : tabsPage
-            below.savedFocus = Window.activeFocusItem
+            // Under an open alert, what had the focus before the alert.
+            below.savedFocus = alert.opened ? alert.restoreFocusTo : Window.activeFocusItem
             const page = destination.createObject(stackHost, {route: root.coordinator.routeAt(list.length)})
             list.push(page)
         }
@@ -102,10 +103,12 @@ FocusScope {
         const top = list.length > 0 ? list[list.length - 1] : tabsPage
         const saved = top.savedFocus
         top.savedFocus = null
-        if (saved && saved.visible)
-            saved.forceActiveFocus()
+        const target = saved && saved.visible ? saved : top
+        // An open alert keeps the focus; the screen gets it when the alert closes.
+        if (alert.opened)
+            alert.restoreFocusTo = target
         else
-            top.forceActiveFocus()
+            target.forceActiveFocus()
     }
 
     Connections {

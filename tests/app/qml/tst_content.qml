@@ -95,5 +95,35 @@ Item {
             verify(!content.controller.showAlert)
             verify(home.activeFocus)
         }
+        function test_alertKeepsTheFocusWhileThePathChanges() {
+            const content = makeContent([], -1)
+            const coordinator = content.coordinator
+            keyClick(Qt.Key_Right)
+            const movies = findChild(content, "tab" + ContentController.Movies)
+            verify(movies.activeFocus)
+            coordinator.push(Routes.settings())
+            const alert = findChild(content, "appAlert")
+            const dismiss = findChild(content, "alertDismiss")
+
+            // A screen raises the alert and closes at once (as after a sign-in).
+            content.controller.showAlert = true
+            tryVerify(() => alert.visible)
+            coordinator.pop()
+            compare(coordinator.depth, 0)
+            verify(alert.visible)
+            verify(dismiss.activeFocus)
+            // A screen pushed under the open alert does not take the focus from it either.
+            coordinator.push(Routes.movie("1d7c1a52-4a36-4f0e-9f39-2f7a3e1b9a01"))
+            verify(dismiss.activeFocus)
+            keyClick(Qt.Key_Return)
+            verify(!alert.visible)
+            verify(!content.controller.showAlert)
+            // The pushed screen is on show and has the focus; back returns to the tab.
+            verify(!findChild(content, "tabsPage").visible)
+            verify(!movies.activeFocus)
+            keyClick(Qt.Key_Escape)
+            compare(coordinator.depth, 0)
+            verify(movies.activeFocus)
+        }
     }
 }
