@@ -2,24 +2,19 @@
 
 #include "api/EpgApiClient.h"
 #include "dto/channel/EpgDto.h"
+#include "extensions/DateExtensions.h"
 #include "helpers/ImageHelper.h"
 
 namespace quenvia {
 
 namespace {
 
-// Whole minutes from now to the end, cut toward zero; negative once it has ended.
-qint64 minutesUntil(const QDateTime &now, const QDateTime &end)
-{
-    return now.secsTo(end) / 60;
-}
-
 EpgModel buildModel(const EpgDto &entry, const std::optional<std::vector<ImageInfoDto>> &images, QUuid channelId,
                     const QDateTime &now)
 {
     // The entry's own description is not shown on the channel cards or the programme bar.
     return EpgModel(entry.programID, entry.title, ImageHelper::bestImage(images, PosterSizeType::channelBanner),
-                    entry.startDate, entry.endDate, minutesUntil(now, entry.endDate), channelId, std::nullopt,
+                    entry.startDate, entry.endDate, DateExtensions::minutes(entry.endDate, now), channelId, std::nullopt,
                     /*isLive=*/false);
 }
 
