@@ -1,0 +1,15 @@
+#pragma once
+#include <QString>
+
+namespace quenvia {
+
+// Options that hold for one loaded item only.
+struct PlaybackLoadOptions
+{
+    // The audio language to start with ("ru"); empty: the item's default track.
+    QString preferredAudioLanguage;
+
+    friend bool operator==(const PlaybackLoadOptions &, const PlaybackLoadOptions &) = default;
+};
+
+} // namespace quenvia
