@@ -139,21 +139,48 @@ void Server::start()
         std::lock_guard lock(m_stopMutex);
         m_stopping = false;
     }
-    m_listener = std::thread([this] { m_server->listen_after_bind(); });
+    m_listenerDone = false;
+    m_listener = std::thread([this] {
+        m_server->listen_after_bind();
+        {
+            std::lock_guard lock(m_stopMutex);
+            m_listenerDone = true;
+        }
+        m_listenerEnded.notify_all();
+    });
+    // httplib's stop() does nothing until the listener runs, and join() would then wait for ever:
+    // return only once it accepts, or once it gave up.
+    while (!m_server->is_running() && !m_listenerDone)
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    if (m_listenerDone) {
+        m_listener.join();
+        m_server.reset();
+        throw std::runtime_error("devserver: cannot listen on " + m_options.host + ":" + std::to_string(m_port));
+    }
 }
 
 void Server::stop()
 {
     if (!m_server)
         return;
+    if (!m_listener.joinable()) { // start() failed before the listener ran
+        m_server.reset();
+        return;
+    }
     {
         std::lock_guard lock(m_stopMutex);
         m_stopping = true;
     }
     m_stopped.notify_all();
     m_server->stop();
-    // Idle keep-alive connections would otherwise hold the workers until their time-out.
-    shutdownClientSockets();
+    // Idle keep-alive connections would otherwise hold the workers until their time-out; one accepted
+    // just before the listener closed may not have been seen yet, so repeat until the workers are done.
+    for (;;) {
+        shutdownClientSockets();
+        std::unique_lock lock(m_stopMutex);
+        if (m_listenerEnded.wait_for(lock, std::chrono::milliseconds(20), [this] { return m_listenerDone.load(); }))
+            break;
+    }
     if (m_listener.joinable())
         m_listener.join();
     m_server.reset();

@@ -44,7 +44,8 @@ public:
     Server(const Server &) = delete;
     Server &operator=(const Server &) = delete;
 
-    // Throws std::runtime_error when the certificate or the port is unusable.
+    // Returns once the listener accepts connections; throws std::runtime_error when the certificate or
+    // the port is unusable. stop() may come at any moment after, and again.
     void start();
     void stop();
     int port() const { return m_port; }
@@ -88,6 +89,8 @@ private:
     std::mutex m_stopMutex;
     std::condition_variable m_stopped;
     bool m_stopping = false;
+    std::condition_variable m_listenerEnded;
+    std::atomic<bool> m_listenerDone{false};
 };
 
 } // namespace devserver
