@@ -1,0 +1,715 @@
+#include "VODPlayerViewModel.h"
+
+#include "api/ApiError.h"
+#include "extensions/DateExtensions.h"
+#include "extensions/TimeIntervalExtensions.h"
+#include "helpers/MediaUrl.h"
+#include "helpers/PlayerItemHelper.h"
+#include "services/AlertCenter.h"
+
+#include <QDebug>
+#include <QTimer>
+
+#include <array>
+#include <cmath>
+
+namespace quenvia {
+
+namespace {
+
+// At most this many attempts of one start: the first and two repeats.
+constexpr int startAttempts = 3;
+constexpr const char *itemErrorLine = "playNext. AVPlayer current item error: ";
+constexpr std::chrono::milliseconds episodesPanelPauseDelay{300};
+
+struct ComplaintReason
+{
+    const char16_t *text;
+    ComplaintType type;
+};
+
+// The buttons' order is not the order of the type's cases.
+constexpr std::array<ComplaintReason, 5> complaintTable{{
+    {u"Нет видео и звука", ComplaintType::nonPlaying},
+    {u"Нет видео", ComplaintType::noVideo},
+    {u"Нет звука", ComplaintType::noSound},
+    {u"Плохое качество видео", ComplaintType::videoQualityBad},
+    {u"Видео и звук не совпадают", ComplaintType::videoAndSoundDesync},
+}};
+
+std::vector<std::optional<QString>> trackLanguages(const QList<PlaybackAudioTrack> &tracks)
+{
+    std::vector<std::optional<QString>> languages;
+    for (const auto &track : tracks)
+        languages.push_back(track.language.isEmpty() ? std::nullopt : std::optional<QString>(track.language));
+    return languages;
+}
+
+// The Russian track is the default wherever the item has one.
+PlaybackLoadOptions russianFirst()
+{
+    return {QStringLiteral("ru")};
+}
+
+bool isFinitePositive(double value)
+{
+    return std::isfinite(value) && value > 0;
+}
+
+} // namespace
+
+VODPlayerViewModel::VODPlayerViewModel(PlaybackEngine *engine, VODPlayerServices services, QObject *parent)
+    : QObject(parent)
+    , m_engine(engine)
+    , m_services(std::move(services))
+    , m_seasons(new EpisodeSeasonsModel(this))
+{
+    Q_ASSERT(m_engine);
+    if (!m_engine->parent())
+        m_engine->setParent(this);
+}
+
+VODPlayerViewModel::~VODPlayerViewModel()
+{
+    // A screen destroyed without stop() still keeps the position.
+    saveOnLeave();
+}
+
+bool VODPlayerViewModel::isCurrent(const QPointer<VODPlayerViewModel> &self, quint64 session) const
+{
+    return self && m_session == session;
+}
+
+QString VODPlayerViewModel::playbackErrorText()
+{
+    return QStringLiteral("Ошибка воспроизведения. Попробуйте позже");
+}
+
+QString VODPlayerViewModel::noRightsText()
+{
+    return QStringLiteral("У вас нет прав на просмотр");
+}
+
+QStringList VODPlayerViewModel::complaintReasons()
+{
+    QStringList reasons;
+    for (const auto &reason : complaintTable)
+        reasons.append(QString::fromUtf16(reason.text));
+    return reasons;
+}
+
+ComplaintType VODPlayerViewModel::complaintType(int reasonIndex)
+{
+    return complaintTable.at(size_t(reasonIndex)).type;
+}
+
+QString VODPlayerViewModel::positionText() const
+{
+    return m_item.positionText();
+}
+
+QString VODPlayerViewModel::timeLeftText() const
+{
+    return TimeIntervalExtensions::hoursMinutesSeconds(m_item.timeLeft);
+}
+
+// ---- start ----
+
+QCoro::Task<std::optional<AssetDto>> VODPlayerViewModel::fetchAsset(QUuid assetId)
+{
+    try {
+        co_return co_await m_services.getAsset(this, assetId);
+    } catch (const std::exception &) {
+        co_return std::nullopt;
+    }
+}
+
+QCoro::Task<VODPlayerViewModel::AddressCheck> VODPlayerViewModel::ensureAddress(quint64 session, QUuid assetId)
+{
+    QPointer<VODPlayerViewModel> self(this);
+    if (m_asset->contentUrl.value_or(QString()).isEmpty()) {
+        co_await m_services.refreshToken();
+        if (!isCurrent(self, session))
+            co_return AddressCheck::ended;
+        const auto again = co_await fetchAsset(assetId);
+        if (!isCurrent(self, session))
+            co_return AddressCheck::ended;
+        if (!again) {
+            setErrorMessage(playbackErrorText());
+            co_return AddressCheck::retry;
+        }
+        setAsset(*again);
+    }
+    // An empty address after the refetch is no right to watch either, not a black screen.
+    if (m_asset->contentUrl.value_or(QString()).isEmpty()) {
+        if (!m_services.hasSubscription())
+            setNeedPurchase();
+        setErrorMessage(noRightsText());
+        co_return AddressCheck::noRights;
+    }
+    co_return AddressCheck::playable;
+}
+
+QCoro::Task<> VODPlayerViewModel::startPlayback(QUuid assetId)
+{
+    QPointer<VODPlayerViewModel> self(this);
+    const quint64 session = ++m_session;
+    m_playingId.reset();
+    m_playNextFailedFor.reset();
+    for (int attempt = 1;; ++attempt) {
+        const bool lastAttempt = attempt >= startAttempts;
+        const auto asset = co_await fetchAsset(assetId);
+        if (!isCurrent(self, session))
+            co_return;
+        if (!asset) {
+            setErrorMessage(playbackErrorText());
+            if (lastAttempt)
+                co_return;
+            continue;
+        }
+        setAsset(*asset);
+
+        std::optional<BookmarkDto> bookmark;
+        bool bookmarkReadFailed = false;
+        try {
+            const auto bookmarks = co_await m_services.getBookmarks(this, assetId);
+            if (!isCurrent(self, session))
+                co_return;
+            bookmark = VODPlayerRules::newestBookmark(bookmarks, assetId);
+        } catch (const std::exception &) {
+            if (!isCurrent(self, session))
+                co_return;
+            qInfo().noquote() << "Error when load bookmark";
+            bookmarkReadFailed = true;
+        }
+
+        const AddressCheck check = co_await ensureAddress(session, assetId);
+        if (check == AddressCheck::ended || check == AddressCheck::noRights)
+            co_return;
+        if (check == AddressCheck::retry) {
+            if (lastAttempt)
+                co_return;
+            continue;
+        }
+
+        fillItem(*m_asset);
+        const auto url = PlayerItemHelper::contentURL(m_item.streamUrl);
+        qInfo().noquote() << "Stream url: " + (url ? loggableUrl(*url) : QStringLiteral("(not an http or https address)"));
+        m_engine->load(url.value_or(QUrl()), russianFirst());
+        if (bookmark) {
+            m_engine->seek(double(bookmark->position));
+            if (VODPlayerRules::asksToContinue(bookmark->createdDate, QDateTime::currentDateTime())) {
+                setFlag(m_isContinueWatchDialog, true);
+                m_engine->pause();
+            } else {
+                m_engine->play();
+            }
+        } else {
+            m_engine->play();
+        }
+
+        const auto outcome = co_await m_engine->waitUntilLoaded(loadBound);
+        if (!isCurrent(self, session))
+            co_return;
+        if (outcome != PlaybackEngine::LoadOutcome::loaded) {
+            qInfo().noquote() << itemErrorLine + m_engine->itemError();
+            setFlag(m_isContinueWatchDialog, false);
+            if (lastAttempt) {
+                // Never a black screen: the last failure says so.
+                setErrorMessage(playbackErrorText());
+                co_return;
+            }
+            continue;
+        }
+        m_playingId = m_item.id;
+        m_bookmarkReadFailed = bookmarkReadFailed;
+        loadAudioTracks();
+        setErrorMessage(QString());
+        refreshDuration();
+        Q_EMIT playbackStarted();
+        co_return;
+    }
+}
+
+void VODPlayerViewModel::start(const QUuid &assetId)
+{
+    startPlayback(assetId);
+}
+
+void VODPlayerViewModel::setAsset(const AssetDto &asset)
+{
+    m_asset = asset;
+    Q_EMIT assetChanged();
+}
+
+void VODPlayerViewModel::fillItem(const AssetDto &asset)
+{
+    const auto titles = VODPlayerRules::titles(asset);
+    m_item.title = titles.title;
+    if (titles.subTitle)
+        m_item.subTitle = titles.subTitle;
+    m_item.id = asset.id;
+    m_item.uri = asset.uri;
+    m_item.streamUrl = asset.contentUrl.value_or(QString());
+    m_item.nextAssetId = asset.next ? std::optional<QUuid>(asset.next->id) : std::nullopt;
+    m_item.duration = 0;
+    Q_EMIT itemChanged();
+    Q_EMIT progressChanged();
+}
+
+void VODPlayerViewModel::setErrorMessage(const QString &text)
+{
+    if (m_errorMessage == text)
+        return;
+    m_errorMessage = text;
+    Q_EMIT errorMessageChanged();
+}
+
+void VODPlayerViewModel::setNeedPurchase()
+{
+    if (m_isNeedPurchase)
+        return;
+    m_isNeedPurchase = true;
+    Q_EMIT isNeedPurchaseChanged();
+}
+
+// ---- audio tracks ----
+
+void VODPlayerViewModel::loadAudioTracks()
+{
+    const auto tracks = m_engine->audioTracks();
+    const auto languages = trackLanguages(tracks);
+    const auto russian = VODPlayerRules::defaultAudioTrack(languages);
+    if (russian && m_engine->selectedAudioTrack() != *russian)
+        m_engine->selectAudioTrack(*russian);
+    m_audioTracks = VODPlayerRules::audioTrackTitles(languages);
+    m_selectedTrack = russian.value_or(0);
+    Q_EMIT audioTracksChanged();
+}
+
+void VODPlayerViewModel::selectAudioTrack(int index)
+{
+    if (!m_engine->isLoaded() || index < 0 || index >= m_engine->audioTracks().size())
+        return;
+    m_engine->selectAudioTrack(index);
+    if (m_selectedTrack != index) {
+        m_selectedTrack = index;
+        Q_EMIT audioTracksChanged();
+    }
+}
+
+// ---- progress ----
+
+void VODPlayerViewModel::refreshDuration()
+{
+    if (m_item.duration != 0 && !std::isnan(m_item.duration))
+        return;
+    if (!m_engine->hasItem())
+        return;
+    const double duration = m_engine->duration();
+    if (m_item.duration == duration || (std::isnan(duration) && std::isnan(m_item.duration)))
+        return;
+    m_item.duration = duration;
+    Q_EMIT progressChanged();
+}
+
+void VODPlayerViewModel::setProgress(double currentProgress, double timeLeft)
+{
+    if (!std::isfinite(currentProgress) || !std::isfinite(timeLeft))
+        return;
+    m_item.currentProgress = currentProgress;
+    m_item.timeLeft = timeLeft;
+    Q_EMIT progressChanged();
+}
+
+QCoro::Task<> VODPlayerViewModel::updateProgress()
+{
+    if (m_item.playerState == PlayerState::pause)
+        co_return;
+    if (m_engine->itemStatus() == PlaybackEngine::ItemStatus::failed)
+        co_return;
+    const double time = m_engine->currentTime();
+    refreshDuration();
+    if (!m_item.applyPosition(time))
+        co_return;
+    Q_EMIT progressChanged();
+    if (!m_countdown.tick() || !m_playingId)
+        co_return;
+
+    QPointer<VODPlayerViewModel> self(this);
+    const QUuid id = *m_playingId;
+    const double duration = m_item.duration;
+    const auto position = VODPlayerRules::wholeSeconds(time);
+    const auto total = VODPlayerRules::wholeSeconds(duration);
+    const bool saves = !m_bookmarkReadFailed && position;
+    const bool reportsWatched = VODPlayerRules::isMostlyWatched(time, duration) && total;
+    if (!saves && !reportsWatched)
+        co_return;
+    m_countdown.setSaving(true);
+    if (saves)
+        co_await m_services.saveBookmark(this, id, *position);
+    if (!self)
+        co_return;
+    if (reportsWatched)
+        co_await m_services.setWatched(this, id, *total);
+    if (!self)
+        co_return;
+    m_countdown.setSaving(false);
+}
+
+void VODPlayerViewModel::tick()
+{
+    updateProgress();
+}
+
+std::optional<double> VODPlayerViewModel::jumpStart() const
+{
+    // The continue question stands on its bookmark until it is answered.
+    if (m_isContinueWatchDialog || !m_engine->hasItem())
+        return std::nullopt;
+    const double time = m_engine->currentTime();
+    const double duration = m_engine->duration();
+    if (!std::isfinite(time) || !isFinitePositive(duration))
+        return std::nullopt;
+    return time;
+}
+
+void VODPlayerViewModel::saveOnLeave()
+{
+    if (!m_playingId || m_bookmarkReadFailed || !m_engine->hasItem())
+        return;
+    const double time = m_engine->currentTime();
+    const auto position = VODPlayerRules::wholeSeconds(time);
+    const QUuid id = *m_playingId;
+    m_playingId.reset();
+    if (!isFinitePositive(time) || !position || *position <= 0)
+        return;
+    // Without an owner: the save outlives the screen that is closing.
+    m_services.saveBookmark(nullptr, id, *position);
+}
+
+// ---- next episode ----
+
+QCoro::Task<> VODPlayerViewModel::playNext()
+{
+    if (!m_item.nextAssetId || m_playNextRunning)
+        co_return;
+    QPointer<VODPlayerViewModel> self(this);
+    const quint64 session = m_session;
+    const QUuid nextId = *m_item.nextAssetId;
+    m_playNextRunning = true;
+    const auto asset = co_await fetchAsset(nextId);
+    if (!self)
+        co_return;
+    m_playNextRunning = false;
+    if (m_session != session)
+        co_return;
+    if (!asset) {
+        m_playNextFailedFor = nextId;
+        setErrorMessage(playbackErrorText());
+        co_return;
+    }
+    setAsset(*asset);
+    m_playNextRunning = true;
+    const AddressCheck check = co_await ensureAddress(session, nextId);
+    if (!self)
+        co_return;
+    m_playNextRunning = false;
+    if (check != AddressCheck::playable) {
+        if (check != AddressCheck::ended)
+            m_playNextFailedFor = nextId;
+        co_return;
+    }
+
+    // The episode that ends keeps its position before the next one replaces it.
+    saveOnLeave();
+    const quint64 nextSession = ++m_session;
+    fillItem(*m_asset);
+    setProgress(0, m_item.timeLeft);
+    const auto url = PlayerItemHelper::contentURL(m_item.streamUrl);
+    m_engine->load(url.value_or(QUrl()), russianFirst());
+    m_engine->play();
+    m_playNextRunning = true;
+    const auto outcome = co_await m_engine->waitUntilLoaded(loadBound);
+    if (!self)
+        co_return;
+    m_playNextRunning = false;
+    if (m_session != nextSession)
+        co_return;
+    if (outcome != PlaybackEngine::LoadOutcome::loaded) {
+        qInfo().noquote() << itemErrorLine + m_engine->itemError();
+        m_playNextFailedFor = nextId;
+        setErrorMessage(playbackErrorText());
+        co_return;
+    }
+    m_playingId = m_item.id;
+    m_bookmarkReadFailed = false;
+    loadAudioTracks();
+    setErrorMessage(QString());
+    refreshDuration();
+    Q_EMIT playbackStarted();
+}
+
+void VODPlayerViewModel::next()
+{
+    playNext();
+}
+
+// ---- transport ----
+
+void VODPlayerViewModel::play()
+{
+    if (m_item.nextProgressPosition) {
+        refreshDuration();
+        if (const auto target = VODPlayerRules::wholeSeconds(*m_item.nextProgressPosition * m_item.duration);
+            target && isFinitePositive(m_item.duration))
+            m_engine->seek(double(*target));
+    }
+    hideOverlays();
+    m_engine->play();
+    m_item.nextProgressPosition.reset();
+    m_item.playerState = PlayerState::play;
+    Q_EMIT progressChanged();
+    Q_EMIT itemChanged();
+}
+
+void VODPlayerViewModel::pause()
+{
+    m_engine->pause();
+    m_item.playerState = PlayerState::pause;
+    m_isShowPlayerOverlay = true;
+    m_isShowControlsPanel = true;
+    Q_EMIT itemChanged();
+    Q_EMIT layersChanged();
+}
+
+void VODPlayerViewModel::stop()
+{
+    saveOnLeave();
+    ++m_session;
+    m_playNextRunning = false;
+    m_engine->pause();
+    m_engine->stop();
+}
+
+void VODPlayerViewModel::hideOverlays()
+{
+    m_isShowControlsPanel = false;
+    m_isContinueWatchDialog = false;
+    m_isShowPlayerOverlay = false;
+    m_isAudioTracksDialog = false;
+    Q_EMIT layersChanged();
+}
+
+QCoro::Task<> VODPlayerViewModel::seek(qint64 seconds)
+{
+    co_await m_engine->seek(double(seconds));
+}
+
+void VODPlayerViewModel::seekTo(int seconds)
+{
+    seek(seconds);
+}
+
+void VODPlayerViewModel::seekForward()
+{
+    const auto time = jumpStart();
+    if (!time)
+        return;
+    const double duration = m_engine->duration();
+    if (duration - *time <= VODPlayerRules::jumpSeconds)
+        return;
+    m_engine->seek(double(*VODPlayerRules::wholeSeconds(*time) + VODPlayerRules::jumpSeconds));
+    setProgress(*time / duration, duration - *time);
+    if (!m_isShowPlayerOverlay)
+        m_engine->play();
+}
+
+void VODPlayerViewModel::seekBackward()
+{
+    const auto time = jumpStart();
+    if (!time)
+        return;
+    const double duration = m_engine->duration();
+    if (*time - VODPlayerRules::jumpSeconds > 0) {
+        m_engine->seek(double(*VODPlayerRules::wholeSeconds(*time) - VODPlayerRules::jumpSeconds));
+        setProgress(*time / duration, duration - *time);
+    } else {
+        m_engine->seek(0);
+        setProgress(0, duration);
+    }
+}
+
+void VODPlayerViewModel::swipeSeek(double velocity)
+{
+    if (m_item.playerState != PlayerState::pause)
+        return;
+    refreshDuration();
+    const double base = m_item.nextProgressPosition.value_or(m_item.currentProgress);
+    const auto target = VODPlayerRules::swipeTarget(base, velocity);
+    if (!target)
+        return;
+    m_item.nextProgressPosition = *target;
+    Q_EMIT progressChanged();
+}
+
+// ---- seasons ----
+
+QCoro::Task<> VODPlayerViewModel::loadSeasons()
+{
+    if (!m_asset || !m_asset->serial) {
+        qInfo().noquote() << "Serial does not exist in episode";
+        co_return;
+    }
+    QPointer<VODPlayerViewModel> self(this);
+    const quint64 load = ++m_seasonsLoad;
+    const QUuid serialId = m_asset->serial->id;
+    const auto serial = co_await fetchAsset(serialId);
+    if (!self || load != m_seasonsLoad)
+        co_return;
+    if (!serial) {
+        qInfo().noquote() << "Error when load serial";
+        co_return;
+    }
+    auto seasons = VODPlayerRules::episodeSeasons(*serial);
+    if (!seasons) {
+        qInfo().noquote() << "EpisodeIds does not exist";
+        co_return;
+    }
+    const auto bookmarks = co_await m_services.seriesBookmarks(this, serialId);
+    if (!self || load != m_seasonsLoad)
+        co_return;
+    VODPlayerRules::applyBookmarks(*seasons, bookmarks);
+    const bool had = hasSeasons();
+    m_seasons->setSeasons(std::move(*seasons));
+    if (had != hasSeasons())
+        Q_EMIT seasonsChanged();
+}
+
+void VODPlayerViewModel::showEpisodes()
+{
+    setShowEpisodes(true);
+    loadSeasons();
+}
+
+// ---- complaints ----
+
+QCoro::Task<bool> VODPlayerViewModel::sendComplaint(ComplaintType type)
+{
+    QPointer<VODPlayerViewModel> self(this);
+    const bool sent = co_await m_services.sendComplaint(this, m_item.id, type);
+    if (!self)
+        co_return sent;
+    if (sent) {
+        AlertCenter::instance().post(QStringLiteral("Сообщение о проблеме принято"),
+                                     QStringLiteral("Благодарим за информацию! В ближайшее время мы проверим видео файл"));
+    } else {
+        qInfo().noquote() << "Error when send complaint";
+        AlertCenter::instance().post(QStringLiteral("Не удалось отправить сообщение о проблеме"),
+                                     QStringLiteral("Проверьте подключение к сети и попробуйте ещё раз"));
+    }
+    co_return sent;
+}
+
+void VODPlayerViewModel::complain(int reasonIndex)
+{
+    if (reasonIndex < 0 || reasonIndex >= int(complaintTable.size()))
+        return;
+    sendComplaint(complaintType(reasonIndex));
+    setComplaintDialog(false);
+}
+
+// ---- the screen's commands ----
+
+void VODPlayerViewModel::screenTick()
+{
+    if (m_isShowBitrate && m_engine->hasItem()) {
+        const double bitrate = m_engine->indicatedBitrate();
+        if (const auto megabits = VODPlayerRules::bitrateMegabits(bitrate)) {
+            qInfo().noquote() << "current bitrate " + QString::number(bitrate, 'g', 12);
+            if (m_currentBitrate != *megabits) {
+                m_currentBitrate = *megabits;
+                Q_EMIT currentBitrateChanged();
+            }
+        }
+    }
+    // The end rule looks at the progress as it stood before this tick's update.
+    const double progress = m_item.currentProgress;
+    if (!m_isContinueWatchDialog && !m_isShowPlayerOverlay)
+        updateProgress();
+    switch (VODPlayerRules::endAction(progress, m_item.nextAssetId.has_value())) {
+    case VODPlayerEndAction::none:
+        break;
+    case VODPlayerEndAction::close:
+        Q_EMIT leaveRequested();
+        break;
+    case VODPlayerEndAction::playNext:
+        // A failed next episode is not tried again on every tick.
+        if (m_playNextFailedFor != m_item.nextAssetId)
+            playNext();
+        break;
+    }
+}
+
+void VODPlayerViewModel::back()
+{
+    if (m_isAudioTracksDialog) {
+        setAudioTracksDialog(false);
+        pause();
+    } else if (m_isComplaintDialog) {
+        setComplaintDialog(false);
+        pause();
+    } else if (m_isShowEpisodes) {
+        setShowEpisodes(false);
+        QTimer::singleShot(episodesPanelPauseDelay, this, [this] { pause(); });
+    } else if (m_isShowPlayerOverlay) {
+        play();
+    } else {
+        Q_EMIT leaveRequested();
+    }
+}
+
+void VODPlayerViewModel::moveCommand(bool forward, bool progressBarFocused)
+{
+    if (m_isShowPlayerOverlay && !(m_isShowControlsPanel && progressBarFocused))
+        return;
+    if (forward)
+        seekForward();
+    else
+        seekBackward();
+}
+
+void VODPlayerViewModel::playPauseCommand()
+{
+    if (m_isContinueWatchDialog || m_isShowEpisodes)
+        return;
+    if (m_isShowPlayerOverlay)
+        play();
+    else
+        pause();
+}
+
+void VODPlayerViewModel::swipe(double velocity, bool progressBarFocused)
+{
+    if (m_isShowPlayerOverlay && progressBarFocused)
+        swipeSeek(velocity);
+}
+
+// ---- layers ----
+
+void VODPlayerViewModel::setFlag(bool &flag, bool value)
+{
+    if (flag == value)
+        return;
+    flag = value;
+    Q_EMIT layersChanged();
+}
+
+void VODPlayerViewModel::setShowPlayerOverlay(bool shown) { setFlag(m_isShowPlayerOverlay, shown); }
+void VODPlayerViewModel::setShowControlsPanel(bool shown) { setFlag(m_isShowControlsPanel, shown); }
+void VODPlayerViewModel::setComplaintDialog(bool shown) { setFlag(m_isComplaintDialog, shown); }
+void VODPlayerViewModel::setAudioTracksDialog(bool shown) { setFlag(m_isAudioTracksDialog, shown); }
+void VODPlayerViewModel::setShowBitrate(bool shown) { setFlag(m_isShowBitrate, shown); }
+void VODPlayerViewModel::setShowEpisodes(bool shown) { setFlag(m_isShowEpisodes, shown); }
+
+} // namespace quenvia
