@@ -21,7 +21,7 @@ QVariant EpisodeCardsModel::data(const QModelIndex &index, int role) const
     const AssetModel &episode = m_episodes.at(size_t(index.row()));
     switch (role) {
     case IdRole:
-        return episode.id;
+        return episode.id.toString(QUuid::WithoutBraces);
     case TitleRole:
         return episode.title;
     case PosterUrlRole:

@@ -34,7 +34,9 @@ public:
     int count() const { return int(m_episodes.size()); }
     const std::vector<AssetModel> &episodes() const { return m_episodes; }
     // The row of the episode, -1 when it is not in this season.
-    Q_INVOKABLE int indexOf(const QUuid &id) const;
+    int indexOf(const QUuid &id) const;
+    // The same for an id as text.
+    Q_INVOKABLE int indexOf(const QString &id) const { return indexOf(QUuid::fromString(id)); }
 
     // The same episodes (by id) are updated in place, so the cards and their focus stay.
     void setEpisodes(std::vector<AssetModel> episodes);

@@ -21,7 +21,7 @@ QVariant EpisodeSeasonsModel::data(const QModelIndex &index, int role) const
     const SeasonModel &season = m_seasons.at(size_t(index.row()));
     switch (role) {
     case IdRole:
-        return season.id;
+        return season.id.toString(QUuid::WithoutBraces);
     case TitleRole:
         return season.title;
     case EpisodesRole:

@@ -31,7 +31,9 @@ public:
     int count() const { return int(m_seasons.size()); }
     const std::vector<SeasonModel> &seasons() const { return m_seasons; }
     // The row of the season, -1 when the series has no such season.
-    Q_INVOKABLE int indexOf(const QUuid &id) const;
+    int indexOf(const QUuid &id) const;
+    // The same for an id as text.
+    Q_INVOKABLE int indexOf(const QString &id) const { return indexOf(QUuid::fromString(id)); }
     EpisodeCardsModel *episodesAt(int row) const;
 
     // Seasons with the same ids in the same order are updated in place (rows and focus stay);

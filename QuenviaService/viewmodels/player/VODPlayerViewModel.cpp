@@ -103,6 +103,16 @@ ComplaintType VODPlayerViewModel::complaintType(int reasonIndex)
     return complaintTable.at(size_t(reasonIndex)).type;
 }
 
+QString VODPlayerViewModel::assetIdText() const
+{
+    return m_asset ? m_asset->id.toString(QUuid::WithoutBraces) : QString();
+}
+
+QString VODPlayerViewModel::seasonIdText() const
+{
+    return m_asset && m_asset->season ? m_asset->season->id.toString(QUuid::WithoutBraces) : QString();
+}
+
 QString VODPlayerViewModel::positionText() const
 {
     return m_item.positionText();
@@ -231,9 +241,11 @@ QCoro::Task<> VODPlayerViewModel::startPlayback(QUuid assetId)
     }
 }
 
-void VODPlayerViewModel::start(const QUuid &assetId)
+void VODPlayerViewModel::start(const QString &assetId)
 {
-    startPlayback(assetId);
+    const QUuid id = QUuid::fromString(assetId);
+    if (!id.isNull())
+        startPlayback(id);
 }
 
 void VODPlayerViewModel::setAsset(const AssetDto &asset)

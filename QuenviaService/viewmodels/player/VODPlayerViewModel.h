@@ -46,8 +46,9 @@ class VODPlayerViewModel : public QObject
     // The asset.
     Q_PROPERTY(bool hasAsset READ hasAsset NOTIFY assetChanged)
     Q_PROPERTY(bool isEpisode READ isEpisode NOTIFY assetChanged)
-    Q_PROPERTY(QUuid assetId READ assetId NOTIFY assetChanged)
-    Q_PROPERTY(QUuid seasonId READ seasonId NOTIFY assetChanged)
+    // Ids as text without braces (empty without an asset or a season), as QML compares them.
+    Q_PROPERTY(QString assetId READ assetIdText NOTIFY assetChanged)
+    Q_PROPERTY(QString seasonId READ seasonIdText NOTIFY assetChanged)
     Q_PROPERTY(QString errorMessage READ errorMessage NOTIFY errorMessageChanged)
     Q_PROPERTY(bool isNeedPurchase READ isNeedPurchase NOTIFY isNeedPurchaseChanged)
     // Audio tracks: titles, set (and not empty) once the item has loaded.
@@ -90,7 +91,8 @@ public:
     QCoro::Task<bool> sendComplaint(ComplaintType type);
 
     // The same as tasks the screen starts and does not await.
-    Q_INVOKABLE void start(const QUuid &assetId);
+    // The asset id as text; an id that does not parse starts nothing.
+    Q_INVOKABLE void start(const QString &assetId);
     Q_INVOKABLE void tick();
     Q_INVOKABLE void next();
     Q_INVOKABLE void seekTo(int seconds);
@@ -141,6 +143,8 @@ public:
     bool isEpisode() const { return m_asset && m_asset->type == AssetType::episode; }
     QUuid assetId() const { return m_asset ? m_asset->id : QUuid(); }
     QUuid seasonId() const { return m_asset && m_asset->season ? m_asset->season->id : QUuid(); }
+    QString assetIdText() const;
+    QString seasonIdText() const;
     QString errorMessage() const { return m_errorMessage; }
     bool isNeedPurchase() const { return m_isNeedPurchase; }
     QStringList audioTracks() const { return m_audioTracks.value_or(QStringList()); }

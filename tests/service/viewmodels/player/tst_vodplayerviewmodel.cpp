@@ -409,7 +409,7 @@ private Q_SLOTS:
         m_server.on("GET", assetPath(id), answer(film(id), 200, 600));
         m_server.on("GET", bookmarkPath(id), answer(Json::array()));
         auto &player = makePlayer();
-        player.start(id);
+        player.start(id.toString());
         spin(100);
         player.stop();
         spin(900);
@@ -420,7 +420,7 @@ private Q_SLOTS:
         // A newer start wins over an older one still in flight.
         m_server.on("GET", assetPath(uuid(2)), answer(film(uuid(2))));
         m_server.on("GET", bookmarkPath(uuid(2)), answer(Json::array()));
-        player.start(id);
+        player.start(id.toString());
         spin(50);
         QCoro::waitFor(player.startPlayback(uuid(2)));
         spin(900);
@@ -433,7 +433,7 @@ private Q_SLOTS:
         const QUuid id = uuid(1);
         m_server.on("GET", assetPath(id), answer(film(id), 200, 500));
         auto &player = makePlayer();
-        player.start(id);
+        player.start(id.toString());
         spin(100);
         m_player.reset();
         spin(700);
