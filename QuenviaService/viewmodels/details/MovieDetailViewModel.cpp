@@ -1,0 +1,10 @@
+#include "MovieDetailViewModel.h"
+
+namespace quenvia {
+
+MovieDetailViewModel::MovieDetailViewModel(QUuid id, QObject *parent)
+    : AssetDetailViewModel(Kind::movie, id, parent)
+{
+}
+
+} // namespace quenvia

@@ -1,0 +1,20 @@
+#pragma once
+#include "AssetDetailViewModel.h"
+
+namespace quenvia {
+
+// The film page's state: one film with its persons, sequels, similar titles and favourite flag.
+class MovieDetailViewModel : public AssetDetailViewModel
+{
+    Q_OBJECT
+    Q_PROPERTY(QUuid id READ id CONSTANT)
+
+public:
+    explicit MovieDetailViewModel(QUuid id, QObject *parent = nullptr);
+
+    QUuid id() const { return m_id; }
+    // Loads the film; the token is refreshed first when asked.
+    void loadMovie(QUuid id, bool refreshToken) { load(id, refreshToken); }
+};
+
+} // namespace quenvia

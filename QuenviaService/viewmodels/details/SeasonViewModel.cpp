@@ -1,0 +1,71 @@
+#include "SeasonViewModel.h"
+
+#include "services/BookmarkService.h"
+
+#include <QDebug>
+
+#include <algorithm>
+
+namespace quenvia {
+
+SeasonViewModel::SeasonViewModel(QUuid serialId, std::vector<SeasonModel> seasons, QObject *parent)
+    : QObject(parent), m_serialId(serialId), m_seasons(std::move(seasons))
+{
+}
+
+void SeasonViewModel::appear()
+{
+    loadSeasons(m_serialId, m_seasons);
+}
+
+bool SeasonViewModel::hasEpisodes(const std::vector<SeasonModel> &seasons)
+{
+    return std::any_of(seasons.begin(), seasons.end(),
+                       [](const SeasonModel &season) { return season.episodes && !season.episodes->empty(); });
+}
+
+void SeasonViewModel::loadSeasons(QUuid serialId, std::vector<SeasonModel> seasons)
+{
+    if (m_state.isIdle()) {
+        m_state = ViewModelState<std::vector<SeasonModel>>::loading();
+        Q_EMIT stateChanged();
+    }
+    if (!hasEpisodes(seasons)) {
+        ++m_generation;
+        m_state = ViewModelState<std::vector<SeasonModel>>::loaded({});
+        Q_EMIT stateChanged();
+        return;
+    }
+    runLoad(this, ++m_generation, serialId, std::move(seasons));
+}
+
+QCoro::Task<void> SeasonViewModel::runLoad(QPointer<SeasonViewModel> self, quint64 generation, QUuid serialId,
+                                           std::vector<SeasonModel> seasons)
+{
+    auto bookmarks = co_await BookmarkService(self.data()).getAssetBookmarksMap(serialId);
+    if (!self || self->m_generation != generation)
+        co_return;
+    auto shown = withBookmarks(std::move(seasons), bookmarks);
+    self->m_bookmarks = std::move(bookmarks);
+    self->m_state = ViewModelState<std::vector<SeasonModel>>::loaded(std::move(shown));
+    Q_EMIT self->stateChanged();
+}
+
+std::vector<SeasonModel> SeasonViewModel::withBookmarks(std::vector<SeasonModel> seasons,
+                                                        const std::map<QUuid, BookmarkDto> &bookmarks)
+{
+    for (auto &season : seasons) {
+        if (!season.episodes)
+            continue;
+        for (auto &episode : *season.episodes) {
+            const auto found = bookmarks.find(episode.id);
+            if (found == bookmarks.end())
+                continue;
+            qInfo().noquote() << "asset id = " + episode.id.toString(QUuid::WithoutBraces) + " " + episode.title;
+            episode.bookmarkPosition = found->second.position;
+        }
+    }
+    return seasons;
+}
+
+} // namespace quenvia

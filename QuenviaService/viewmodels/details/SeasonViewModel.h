@@ -1,0 +1,57 @@
+#pragma once
+#include "dto/asset/BookmarkDto.h"
+#include "models/SeasonModel.h"
+#include "models/ViewModelState.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QUuid>
+
+#include <QCoroTask>
+
+#include <map>
+#include <optional>
+#include <vector>
+
+namespace quenvia {
+
+// The seasons screen's state: the seasons the series page handed over, with the resume
+// positions of the series' bookmarks written into their episodes. The bookmarks are fetched
+// again every time the screen is shown again, so a return from the player shows fresh marks.
+class SeasonViewModel : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(quenvia::ViewModelStatus::Status status READ status NOTIFY stateChanged)
+
+public:
+    SeasonViewModel(QUuid serialId, std::vector<SeasonModel> seasons, QObject *parent = nullptr);
+
+    const ViewModelState<std::vector<SeasonModel>> &state() const { return m_state; }
+    ViewModelStatus::Status status() const { return m_state.status(); }
+    const std::optional<std::map<QUuid, BookmarkDto>> &bookmarksDict() const { return m_bookmarks; }
+
+    // The screen became the visible top page: the first time it loads; later it fetches the
+    // bookmarks again and keeps the seasons on screen meanwhile.
+    Q_INVOKABLE void appear();
+    void loadSeasons(QUuid serialId, std::vector<SeasonModel> seasons);
+
+    // The seasons with each bookmarked episode's position set to its bookmark's.
+    static std::vector<SeasonModel> withBookmarks(std::vector<SeasonModel> seasons,
+                                                  const std::map<QUuid, BookmarkDto> &bookmarks);
+    static bool hasEpisodes(const std::vector<SeasonModel> &seasons);
+
+Q_SIGNALS:
+    void stateChanged();
+
+private:
+    static QCoro::Task<void> runLoad(QPointer<SeasonViewModel> self, quint64 generation, QUuid serialId,
+                                     std::vector<SeasonModel> seasons);
+
+    const QUuid m_serialId;
+    const std::vector<SeasonModel> m_seasons;
+    ViewModelState<std::vector<SeasonModel>> m_state;
+    std::optional<std::map<QUuid, BookmarkDto>> m_bookmarks;
+    quint64 m_generation = 0;
+};
+
+} // namespace quenvia

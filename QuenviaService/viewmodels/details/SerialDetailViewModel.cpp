@@ -1,0 +1,10 @@
+#include "SerialDetailViewModel.h"
+
+namespace quenvia {
+
+SerialDetailViewModel::SerialDetailViewModel(QUuid id, QObject *parent)
+    : AssetDetailViewModel(Kind::serial, id, parent)
+{
+}
+
+} // namespace quenvia

@@ -1,0 +1,21 @@
+#pragma once
+#include "AssetDetailViewModel.h"
+
+namespace quenvia {
+
+// The series page's state: one series with its seasons and episodes, the episode its play
+// button starts, its persons, sequels, similar titles and favourite flag.
+class SerialDetailViewModel : public AssetDetailViewModel
+{
+    Q_OBJECT
+    Q_PROPERTY(QUuid id READ id CONSTANT)
+
+public:
+    explicit SerialDetailViewModel(QUuid id, QObject *parent = nullptr);
+
+    QUuid id() const { return m_id; }
+    // Loads the series and chooses its episode to play; the token is refreshed first when asked.
+    void loadSerial(QUuid id, bool refreshToken) { load(id, refreshToken); }
+};
+
+} // namespace quenvia
