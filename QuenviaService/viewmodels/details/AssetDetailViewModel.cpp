@@ -156,7 +156,9 @@ void AssetDetailViewModel::startToggle(QUuid id, bool add)
 QCoro::Task<void> AssetDetailViewModel::runToggle(QPointer<AssetDetailViewModel> self, QUuid id, bool add, bool before)
 {
     const FavoritesService service(self.data());
-    const auto reloaded = co_await (add ? service.addFavorite(id) : service.removeFavorite(id));
+    // Named first: g++ 12 mishandles a task temporary inside a conditional co_await.
+    auto change = add ? service.addFavorite(id) : service.removeFavorite(id);
+    const auto reloaded = co_await std::move(change);
     if (!self)
         co_return;
     // The reloaded list decides; without one the change is not confirmed.
