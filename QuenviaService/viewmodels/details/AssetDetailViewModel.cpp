@@ -9,6 +9,7 @@
 #include <QDebug>
 
 #include <algorithm>
+#include <cmath>
 
 namespace quenvia {
 
@@ -40,8 +41,86 @@ QCoro::Task<std::optional<std::vector<AssetModel>>> related(QObject *owner, QUui
 } // namespace
 
 AssetDetailViewModel::AssetDetailViewModel(Kind kind, QUuid id, QObject *parent)
-    : QObject(parent), m_id(id), m_kind(kind)
+    : QObject(parent), m_id(id), m_kind(kind), m_persons(new PersonRowModel(this)),
+      m_sequels(new AssetRowModel(this)), m_similar(new AssetRowModel(this))
 {
+}
+
+void AssetDetailViewModel::setAssetId(const QString &id)
+{
+    const QUuid parsed = QUuid::fromString(id);
+    if (parsed == m_id)
+        return;
+    m_id = parsed;
+    Q_EMIT assetIdChanged();
+}
+
+QString AssetDetailViewModel::title() const
+{
+    return model() ? model()->title : QString();
+}
+
+bool AssetDetailViewModel::hasDescription() const
+{
+    return model() && model()->descriptionText;
+}
+
+QString AssetDetailViewModel::descriptionText() const
+{
+    return model() ? model()->descriptionText.value_or(QString()) : QString();
+}
+
+QString AssetDetailViewModel::countries() const
+{
+    return model() ? model()->countries.value_or(QString()) : QString();
+}
+
+QString AssetDetailViewModel::genres() const
+{
+    return model() ? model()->genres.value_or(QString()) : QString();
+}
+
+int AssetDetailViewModel::releaseYear() const
+{
+    return model() && model()->releaseYear ? int(*model()->releaseYear) : -1;
+}
+
+QString AssetDetailViewModel::ageText() const
+{
+    return model() && model()->mpaaRating ? ageLabel(*model()->mpaaRating) : QString();
+}
+
+double AssetDetailViewModel::kinopoiskRating() const
+{
+    return model() ? model()->kinopoiskRating.value_or(std::nan("")) : std::nan("");
+}
+
+double AssetDetailViewModel::imdbRating() const
+{
+    return model() ? model()->imdbRating.value_or(std::nan("")) : std::nan("");
+}
+
+int AssetDetailViewModel::duration() const
+{
+    return model() && model()->duration ? int(*model()->duration) : -1;
+}
+
+QString AssetDetailViewModel::backgroundUrl() const
+{
+    return model() && model()->background ? model()->background->url.toString() : QString();
+}
+
+int AssetDetailViewModel::seasonCount() const
+{
+    return model() && model()->seasons ? int(model()->seasons->size()) : -1;
+}
+
+QString AssetDetailViewModel::playTitle() const
+{
+    const AssetModel *loaded = model();
+    if (loaded && loaded->episodeToPlay && !loaded->episodeToPlay->title.isEmpty())
+        return loaded->episodeToPlay->title;
+    return QStringLiteral("Смотреть");
 }
 
 bool AssetDetailViewModel::needsTokenRefresh(const QDateTime &checkSubscriptionUntil, const QDateTime &now)
@@ -203,6 +282,12 @@ qint64 AssetDetailViewModel::playPosition() const
 void AssetDetailViewModel::setState(ViewModelState<AssetModel> state)
 {
     m_state = std::move(state);
+    // The rows keep what is on screen until a new model replaces it.
+    if (const AssetModel *loaded = model()) {
+        m_persons->setRows(loaded->persons.value_or(std::vector<PersonModel>{}));
+        m_sequels->setRows(loaded->sequels.value_or(std::vector<AssetModel>{}));
+        m_similar->setRows(loaded->similar.value_or(std::vector<AssetModel>{}));
+    }
     Q_EMIT stateChanged();
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 #include "models/AssetModel.h"
 #include "models/ViewModelState.h"
+#include "viewmodels/rows/AssetRowModel.h"
+#include "viewmodels/rows/PersonRowModel.h"
 
 #include <QDateTime>
 #include <QObject>
@@ -24,6 +26,30 @@ class AssetDetailViewModel : public QObject
     // Set by a detour to the login or the subscription screen: from then on every return to
     // the page reloads it.
     Q_PROPERTY(bool needsReload READ needsReload NOTIFY needsReloadChanged)
+    // The asset's id as text; the screen sets it once from its route.
+    Q_PROPERTY(QString assetId READ assetIdText WRITE setAssetId NOTIFY assetIdChanged)
+
+    // The loaded model, for the page's blocks; empty texts, NaN ratings and -1 numbers while
+    // nothing is loaded or the value is missing.
+    Q_PROPERTY(QString title READ title NOTIFY stateChanged)
+    Q_PROPERTY(bool hasDescription READ hasDescription NOTIFY stateChanged)
+    Q_PROPERTY(QString descriptionText READ descriptionText NOTIFY stateChanged)
+    Q_PROPERTY(QString countries READ countries NOTIFY stateChanged)
+    Q_PROPERTY(QString genres READ genres NOTIFY stateChanged)
+    Q_PROPERTY(int releaseYear READ releaseYear NOTIFY stateChanged)
+    Q_PROPERTY(QString ageText READ ageText NOTIFY stateChanged)
+    Q_PROPERTY(double kinopoiskRating READ kinopoiskRating NOTIFY stateChanged)
+    Q_PROPERTY(double imdbRating READ imdbRating NOTIFY stateChanged)
+    // Minutes; a film only.
+    Q_PROPERTY(int duration READ duration NOTIFY stateChanged)
+    Q_PROPERTY(QString backgroundUrl READ backgroundUrl NOTIFY stateChanged)
+    // The number of seasons; -1 without a season list (a film).
+    Q_PROPERTY(int seasonCount READ seasonCount NOTIFY stateChanged)
+    // The play button's text: the chosen episode's label, else "Смотреть".
+    Q_PROPERTY(QString playTitle READ playTitle NOTIFY stateChanged)
+    Q_PROPERTY(quenvia::PersonRowModel *persons READ persons CONSTANT)
+    Q_PROPERTY(quenvia::AssetRowModel *sequels READ sequels CONSTANT)
+    Q_PROPERTY(quenvia::AssetRowModel *similar READ similar CONSTANT)
 
 public:
     // What the play button does.
@@ -46,6 +72,26 @@ public:
     bool isFavorites() const { return m_isFavorites; }
     bool favoriteBusy() const { return m_favoriteBusy; }
     bool needsReload() const { return m_needsReload; }
+    QUuid assetId() const { return m_id; }
+    QString assetIdText() const { return m_id.toString(QUuid::WithoutBraces); }
+    void setAssetId(const QString &id);
+
+    QString title() const;
+    bool hasDescription() const;
+    QString descriptionText() const;
+    QString countries() const;
+    QString genres() const;
+    int releaseYear() const;
+    QString ageText() const;
+    double kinopoiskRating() const;
+    double imdbRating() const;
+    int duration() const;
+    QString backgroundUrl() const;
+    int seasonCount() const;
+    QString playTitle() const;
+    PersonRowModel *persons() const { return m_persons; }
+    AssetRowModel *sequels() const { return m_sequels; }
+    AssetRowModel *similar() const { return m_similar; }
 
     // The page became the visible top page: idle loads (refreshing the token first while a
     // subscription check is pending, that is `checkSubscriptionUntil` lies after now); a loaded
@@ -64,7 +110,8 @@ public:
     // reloading.
     Q_INVOKABLE quenvia::AssetDetailViewModel::PlayAction playTapped(bool isAuth);
     // What `play` starts, from the loaded model.
-    Q_INVOKABLE QUuid playAssetId() const;
+    QUuid playAssetId() const;
+    Q_INVOKABLE QString playAssetIdText() const { return playAssetId().toString(QUuid::WithoutBraces); }
     // Seconds, or -1 for none.
     Q_INVOKABLE qint64 playPosition() const;
 
@@ -76,6 +123,7 @@ Q_SIGNALS:
     void isFavoritesChanged();
     void favoriteBusyChanged();
     void needsReloadChanged();
+    void assetIdChanged();
 
 protected:
     enum class Kind { movie, serial };
@@ -84,7 +132,7 @@ protected:
 
     // Starts one load; see the class comment.
     void load(QUuid id, bool refreshToken);
-    const QUuid m_id;
+    QUuid m_id;
 
 private:
     static QCoro::Task<void> runLoad(QPointer<AssetDetailViewModel> self, quint64 generation, Kind kind, QUuid id,
@@ -100,6 +148,9 @@ private:
     bool m_isFavorites = false;
     bool m_favoriteBusy = false;
     bool m_needsReload = false;
+    PersonRowModel *m_persons;
+    AssetRowModel *m_sequels;
+    AssetRowModel *m_similar;
     // Moves on with every load: only the latest may publish.
     quint64 m_generation = 0;
 };

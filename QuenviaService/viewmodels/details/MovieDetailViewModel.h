@@ -7,9 +7,8 @@ namespace quenvia {
 class MovieDetailViewModel : public AssetDetailViewModel
 {
     Q_OBJECT
-    Q_PROPERTY(QUuid id READ id CONSTANT)
-
 public:
+    explicit MovieDetailViewModel(QObject *parent = nullptr) : MovieDetailViewModel(QUuid(), parent) {}
     explicit MovieDetailViewModel(QUuid id, QObject *parent = nullptr);
 
     QUuid id() const { return m_id; }

@@ -10,8 +10,17 @@
 namespace quenvia {
 
 PersonViewModel::PersonViewModel(QUuid id, QObject *parent, qint64 take)
-    : QObject(parent), m_id(id), m_take(take)
+    : QObject(parent), m_id(id), m_take(take), m_assets(new AssetRowModel(this))
 {
+}
+
+void PersonViewModel::setPersonId(const QString &id)
+{
+    const QUuid parsed = QUuid::fromString(id);
+    if (parsed == m_id)
+        return;
+    m_id = parsed;
+    Q_EMIT personIdChanged();
 }
 
 void PersonViewModel::appear()
@@ -60,6 +69,8 @@ int PersonViewModel::columnCount(double availableWidth, double paddingH)
 void PersonViewModel::setState(ViewModelState<std::vector<AssetModel>> state)
 {
     m_state = std::move(state);
+    if (const auto *assets = m_state.value())
+        m_assets->setRows(*assets);
     Q_EMIT stateChanged();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include "models/AssetModel.h"
 #include "models/ViewModelState.h"
+#include "viewmodels/rows/AssetRowModel.h"
 
 #include <QObject>
 #include <QPointer>
@@ -18,7 +19,9 @@ class PersonViewModel : public QObject
 {
     Q_OBJECT
     Q_PROPERTY(quenvia::ViewModelStatus::Status status READ status NOTIFY stateChanged)
-    Q_PROPERTY(QUuid id READ id CONSTANT)
+    // The person's id as text; the page sets it once from its route.
+    Q_PROPERTY(QString personId READ personIdText WRITE setPersonId NOTIFY personIdChanged)
+    Q_PROPERTY(quenvia::AssetRowModel *assets READ assets CONSTANT)
 
 public:
     // How many of the person's assets are asked for.
@@ -26,12 +29,16 @@ public:
     // The width of a poster card, in points.
     static constexpr double cardWidth = 215;
 
+    explicit PersonViewModel(QObject *parent = nullptr) : PersonViewModel(QUuid(), parent) {}
     explicit PersonViewModel(QUuid id, QObject *parent = nullptr, qint64 take = defaultTake);
 
     const ViewModelState<std::vector<AssetModel>> &state() const { return m_state; }
     ViewModelStatus::Status status() const { return m_state.status(); }
     QUuid id() const { return m_id; }
     qint64 take() const { return m_take; }
+    QString personIdText() const { return m_id.toString(QUuid::WithoutBraces); }
+    void setPersonId(const QString &id);
+    AssetRowModel *assets() const { return m_assets; }
 
     // The page became the visible top page: loads while idle.
     Q_INVOKABLE void appear();
@@ -44,13 +51,15 @@ public:
 
 Q_SIGNALS:
     void stateChanged();
+    void personIdChanged();
 
 private:
     static QCoro::Task<void> runLoad(QPointer<PersonViewModel> self, quint64 generation, QUuid id, qint64 take);
     void setState(ViewModelState<std::vector<AssetModel>> state);
 
-    const QUuid m_id;
+    QUuid m_id;
     const qint64 m_take;
+    AssetRowModel *m_assets;
     ViewModelState<std::vector<AssetModel>> m_state;
     quint64 m_generation = 0;
 };

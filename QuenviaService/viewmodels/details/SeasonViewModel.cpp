@@ -9,8 +9,22 @@
 namespace quenvia {
 
 SeasonViewModel::SeasonViewModel(QUuid serialId, std::vector<SeasonModel> seasons, QObject *parent)
-    : QObject(parent), m_serialId(serialId), m_seasons(std::move(seasons))
+    : QObject(parent), m_serialId(serialId), m_seasons(std::move(seasons)), m_rows(new SeasonRowModel(this))
 {
+}
+
+void SeasonViewModel::setSource(QUuid serialId, std::vector<SeasonModel> seasons)
+{
+    m_serialId = serialId;
+    m_seasons = std::move(seasons);
+}
+
+void SeasonViewModel::setState(ViewModelState<std::vector<SeasonModel>> state)
+{
+    m_state = std::move(state);
+    if (const auto *seasons = m_state.value())
+        m_rows->setRows(*seasons);
+    Q_EMIT stateChanged();
 }
 
 void SeasonViewModel::appear()
@@ -26,14 +40,11 @@ bool SeasonViewModel::hasEpisodes(const std::vector<SeasonModel> &seasons)
 
 void SeasonViewModel::loadSeasons(QUuid serialId, std::vector<SeasonModel> seasons)
 {
-    if (m_state.isIdle()) {
-        m_state = ViewModelState<std::vector<SeasonModel>>::loading();
-        Q_EMIT stateChanged();
-    }
+    if (m_state.isIdle())
+        setState(ViewModelState<std::vector<SeasonModel>>::loading());
     if (!hasEpisodes(seasons)) {
         ++m_generation;
-        m_state = ViewModelState<std::vector<SeasonModel>>::loaded({});
-        Q_EMIT stateChanged();
+        setState(ViewModelState<std::vector<SeasonModel>>::loaded({}));
         return;
     }
     runLoad(this, ++m_generation, serialId, std::move(seasons));
@@ -47,8 +58,7 @@ QCoro::Task<void> SeasonViewModel::runLoad(QPointer<SeasonViewModel> self, quint
         co_return;
     auto shown = withBookmarks(std::move(seasons), bookmarks);
     self->m_bookmarks = std::move(bookmarks);
-    self->m_state = ViewModelState<std::vector<SeasonModel>>::loaded(std::move(shown));
-    Q_EMIT self->stateChanged();
+    self->setState(ViewModelState<std::vector<SeasonModel>>::loaded(std::move(shown)));
 }
 
 std::vector<SeasonModel> SeasonViewModel::withBookmarks(std::vector<SeasonModel> seasons,

@@ -2,6 +2,7 @@
 #include "dto/asset/BookmarkDto.h"
 #include "models/SeasonModel.h"
 #include "models/ViewModelState.h"
+#include "viewmodels/rows/SeasonRowModel.h"
 
 #include <QObject>
 #include <QPointer>
@@ -22,9 +23,15 @@ class SeasonViewModel : public QObject
 {
     Q_OBJECT
     Q_PROPERTY(quenvia::ViewModelStatus::Status status READ status NOTIFY stateChanged)
+    Q_PROPERTY(quenvia::SeasonRowModel *seasons READ seasons CONSTANT)
 
 public:
+    explicit SeasonViewModel(QObject *parent = nullptr) : SeasonViewModel(QUuid(), {}, parent) {}
     SeasonViewModel(QUuid serialId, std::vector<SeasonModel> seasons, QObject *parent = nullptr);
+
+    // The series and the seasons the series page handed over; before the first appearance.
+    void setSource(QUuid serialId, std::vector<SeasonModel> seasons);
+    SeasonRowModel *seasons() const { return m_rows; }
 
     const ViewModelState<std::vector<SeasonModel>> &state() const { return m_state; }
     ViewModelStatus::Status status() const { return m_state.status(); }
@@ -44,11 +51,13 @@ Q_SIGNALS:
     void stateChanged();
 
 private:
+    void setState(ViewModelState<std::vector<SeasonModel>> state);
     static QCoro::Task<void> runLoad(QPointer<SeasonViewModel> self, quint64 generation, QUuid serialId,
                                      std::vector<SeasonModel> seasons);
 
-    const QUuid m_serialId;
-    const std::vector<SeasonModel> m_seasons;
+    QUuid m_serialId;
+    std::vector<SeasonModel> m_seasons;
+    SeasonRowModel *m_rows;
     ViewModelState<std::vector<SeasonModel>> m_state;
     std::optional<std::map<QUuid, BookmarkDto>> m_bookmarks;
     quint64 m_generation = 0;

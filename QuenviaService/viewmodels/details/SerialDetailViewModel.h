@@ -8,9 +8,8 @@ namespace quenvia {
 class SerialDetailViewModel : public AssetDetailViewModel
 {
     Q_OBJECT
-    Q_PROPERTY(QUuid id READ id CONSTANT)
-
 public:
+    explicit SerialDetailViewModel(QObject *parent = nullptr) : SerialDetailViewModel(QUuid(), parent) {}
     explicit SerialDetailViewModel(QUuid id, QObject *parent = nullptr);
 
     QUuid id() const { return m_id; }

@@ -11,7 +11,7 @@
 namespace quenvia {
 
 TVViewModel::TVViewModel(QObject *parent)
-    : QObject(parent)
+    : QObject(parent), m_channels(new ChannelRowModel(this))
 {
     m_timer.setInterval(refreshInterval);
     connect(&m_timer, &QTimer::timeout, this, [this] {
@@ -95,6 +95,8 @@ void TVViewModel::mergePrograms(const std::vector<ChannelModelPtr> &channels, co
 void TVViewModel::setState(ViewModelState<TvListModel> state)
 {
     m_state = std::move(state);
+    if (const TvListModel *list = m_state.value())
+        m_channels->setRows(list->channels);
     updateTimer();
     Q_EMIT stateChanged();
 }

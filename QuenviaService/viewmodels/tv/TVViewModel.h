@@ -2,6 +2,7 @@
 #include "models/EpgModel.h"
 #include "models/TvListModel.h"
 #include "models/ViewModelState.h"
+#include "viewmodels/rows/ChannelRowModel.h"
 
 #include <QObject>
 #include <QPointer>
@@ -22,6 +23,7 @@ class TVViewModel : public QObject
     Q_OBJECT
     Q_PROPERTY(quenvia::ViewModelStatus::Status status READ status NOTIFY stateChanged)
     Q_PROPERTY(bool active READ active WRITE setActive NOTIFY activeChanged)
+    Q_PROPERTY(quenvia::ChannelRowModel *channels READ channels CONSTANT)
 
 public:
     static constexpr std::chrono::milliseconds refreshInterval{60000};
@@ -35,6 +37,7 @@ public:
     // list is loaded.
     void setActive(bool active);
     bool refreshing() const { return m_timer.isActive(); }
+    ChannelRowModel *channels() const { return m_channels; }
 
     // Starts one load of the channels and their programmes on air.
     Q_INVOKABLE void loadChannels();
@@ -61,6 +64,7 @@ private:
     ViewModelState<TvListModel> m_state;
     bool m_active = false;
     QTimer m_timer;
+    ChannelRowModel *m_channels;
     quint64 m_generation = 0;
 };
 

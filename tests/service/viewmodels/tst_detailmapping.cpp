@@ -5,7 +5,10 @@
 #include "viewmodels/details/EpisodeToPlay.h"
 #include "viewmodels/details/PersonViewModel.h"
 #include "viewmodels/details/SeasonViewModel.h"
+#include "viewmodels/rows/AssetRowModel.h"
 #include "viewmodels/tv/TVViewModel.h"
+
+#include <QSignalSpy>
 
 #include <cmath>
 #include <limits>
@@ -376,6 +379,37 @@ private Q_SLOTS:
         QCOMPARE(one->currentProgram->title, QStringLiteral("film"));
         QCOMPARE(two->currentProgram->title, QStringLiteral("news"));
         QVERIFY(!three->currentProgram);
+    }
+
+    // A reload with the same cards must not reset the row (the focus would jump to its start).
+    void rowsRefreshAppendOrReset()
+    {
+        const auto assets = [](std::initializer_list<int> ids) {
+            std::vector<AssetModel> rows;
+            for (int id : ids) {
+                AssetModel asset;
+                asset.id = uuid(id);
+                rows.push_back(asset);
+            }
+            return rows;
+        };
+        AssetRowModel model;
+        QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+        QSignalSpy inserts(&model, &QAbstractItemModel::rowsInserted);
+        QSignalSpy changes(&model, &QAbstractItemModel::dataChanged);
+        model.setRows(assets({1, 2}));
+        QCOMPARE(inserts.size(), 1);
+        model.setRows(assets({1, 2}));
+        model.setRows(assets({1, 2, 3}));
+        QCOMPARE(resets.size(), 0);
+        QCOMPARE(inserts.size(), 2);
+        QCOMPARE(inserts.last().at(1).toInt(), 2);
+        QCOMPARE(changes.size(), 2);
+        model.setRows(assets({3, 1}));
+        QCOMPARE(resets.size(), 1);
+        QCOMPARE(model.data(model.index(0), AssetRowModel::AssetIdRole).toString(),
+                 uuid(3).toString(QUuid::WithoutBraces));
+        QVERIFY(std::isnan(model.data(model.index(0), AssetRowModel::KinopoiskRatingRole).toDouble()));
     }
 };
 

@@ -1,0 +1,30 @@
+#pragma once
+#include "RowListModel.h"
+#include "models/AssetModel.h"
+
+namespace quenvia {
+
+// Asset cards of a row or grid: sequels, similar titles, a person's assets, a season's episodes.
+// Ids go to QML as text; a missing rating, duration or position is NaN.
+class AssetRowModel : public RowListModel
+{
+    Q_OBJECT
+
+public:
+    enum Role { AssetIdRole = Qt::UserRole + 1, TitleRole, PosterUrlRole, KinopoiskRatingRole, AssetTypeRole,
+                DurationRole, BookmarkPositionRole };
+
+    using RowListModel::RowListModel;
+
+    int count() const override { return int(m_rows.size()); }
+    QVariant data(const QModelIndex &index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+    const std::vector<AssetModel> &rows() const { return m_rows; }
+    void setRows(std::vector<AssetModel> rows);
+
+private:
+    std::vector<AssetModel> m_rows;
+};
+
+} // namespace quenvia

@@ -1,0 +1,28 @@
+#pragma once
+#include "RowListModel.h"
+#include "models/ChannelModel.h"
+
+namespace quenvia {
+
+// Channel cards of the TV tab, with the programme each has on air.
+class ChannelRowModel : public RowListModel
+{
+    Q_OBJECT
+
+public:
+    enum Role { ChannelIdRole = Qt::UserRole + 1, TitleRole, HasProgramRole, ProgramTitleRole, ProgramLogoUrlRole,
+                MinutesRemainingRole };
+
+    using RowListModel::RowListModel;
+
+    int count() const override { return int(m_rows.size()); }
+    QVariant data(const QModelIndex &index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+    void setRows(std::vector<ChannelModelPtr> rows);
+
+private:
+    std::vector<ChannelModelPtr> m_rows;
+};
+
+} // namespace quenvia

@@ -1,0 +1,28 @@
+#pragma once
+#include "RowListModel.h"
+#include "models/PersonModel.h"
+
+namespace quenvia {
+
+// Person cards of the persons row.
+class PersonRowModel : public RowListModel
+{
+    Q_OBJECT
+
+public:
+    enum Role { PersonIdRole = Qt::UserRole + 1, FullNameRole, PhotoUrlRole };
+
+    using RowListModel::RowListModel;
+
+    int count() const override { return int(m_rows.size()); }
+    QVariant data(const QModelIndex &index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+    const std::vector<PersonModel> &rows() const { return m_rows; }
+    void setRows(std::vector<PersonModel> rows);
+
+private:
+    std::vector<PersonModel> m_rows;
+};
+
+} // namespace quenvia

@@ -1,0 +1,35 @@
+#pragma once
+#include "AssetRowModel.h"
+#include "RowListModel.h"
+#include "models/SeasonModel.h"
+
+#include <memory>
+
+namespace quenvia {
+
+// The seasons of the seasons screen, each with its own row of episode cards. A season without an
+// episode list has no row (`hasEpisodes` false); an empty list gives an empty row.
+class SeasonRowModel : public RowListModel
+{
+    Q_OBJECT
+
+public:
+    enum Role { SeasonIdRole = Qt::UserRole + 1, TitleRole, HasEpisodesRole, EpisodesRole };
+
+    using RowListModel::RowListModel;
+
+    int count() const override { return int(m_rows.size()); }
+    QVariant data(const QModelIndex &index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+    const std::vector<SeasonModel> &rows() const { return m_rows; }
+    // Keeps each season's episode row when the season stays, so the cards keep their focus.
+    void setRows(std::vector<SeasonModel> rows);
+    AssetRowModel *episodesAt(int row) const;
+
+private:
+    std::vector<SeasonModel> m_rows;
+    std::vector<AssetRowModel *> m_episodes;
+};
+
+} // namespace quenvia
