@@ -3,10 +3,12 @@
 #include "AssetDetailMapper.h"
 #include "EpisodeToPlay.h"
 #include "api/AssetApiClient.h"
+#include "helpers/StringHelper.h"
 #include "services/AuthService.h"
 #include "services/FavoritesService.h"
 
 #include <QDebug>
+#include <QTextBoundaryFinder>
 
 #include <algorithm>
 #include <cmath>
@@ -121,6 +123,27 @@ QString AssetDetailViewModel::playTitle() const
     if (loaded && loaded->episodeToPlay && !loaded->episodeToPlay->title.isEmpty())
         return loaded->episodeToPlay->title;
     return QStringLiteral("Смотреть");
+}
+
+QString AssetDetailViewModel::seasonCountText(int count)
+{
+    return StringHelper::pluralize(count, QStringLiteral("Сезон"), QStringLiteral("Сезона"), QStringLiteral("Сезонов"));
+}
+
+QString AssetDetailViewModel::shortDescription(const QString &description)
+{
+    constexpr int shownCharacters = 300;
+    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, description);
+    int shown = 0;
+    qsizetype end = 0;
+    while (shown < shownCharacters) {
+        const qsizetype next = graphemes.toNextBoundary();
+        if (next < 0)
+            return description;
+        end = next;
+        ++shown;
+    }
+    return end >= description.size() ? description : description.left(end) + QStringLiteral("...");
 }
 
 bool AssetDetailViewModel::needsTokenRefresh(const QDateTime &checkSubscriptionUntil, const QDateTime &now)

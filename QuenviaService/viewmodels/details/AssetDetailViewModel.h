@@ -115,6 +115,11 @@ public:
     // Seconds, or -1 for none.
     Q_INVOKABLE qint64 playPosition() const;
 
+    // "N Сезон", "N Сезона", "N Сезонов".
+    Q_INVOKABLE static QString seasonCountText(int count);
+    // The first 300 characters (grapheme clusters), with "..." when there were more.
+    Q_INVOKABLE static QString shortDescription(const QString &description);
+
     static bool needsTokenRefresh(const QDateTime &checkSubscriptionUntil,
                                   const QDateTime &now = QDateTime::currentDateTimeUtc());
 

@@ -2,6 +2,7 @@
 
 #include "ServiceTestSupport.h"
 #include "viewmodels/details/AssetDetailMapper.h"
+#include "viewmodels/details/AssetDetailViewModel.h"
 #include "viewmodels/details/EpisodeToPlay.h"
 #include "viewmodels/details/PersonViewModel.h"
 #include "viewmodels/details/SeasonViewModel.h"
@@ -347,6 +348,44 @@ private Q_SLOTS:
         QCOMPARE(updated[0].episodes->at(1).bookmarkPosition, std::optional<qint64>(40));
         QCOMPARE(updated[1].episodes->at(0).bookmarkPosition, std::optional<qint64>(0));
         QCOMPARE(updated[2].episodes, std::nullopt);
+    }
+
+    void descriptionIsCutAt300Characters_data()
+    {
+        QTest::addColumn<QString>("description");
+        QTest::addColumn<QString>("shown");
+        const QString a300(300, QLatin1Char('a'));
+        QTest::newRow("300") << a300 << a300;
+        QTest::newRow("301") << a300 + "b" << a300 + "...";
+        QTest::newRow("short") << "Фильм" << "Фильм";
+        // A letter with a combining accent counts once.
+        const QString accented = QString(299, QLatin1Char('a')) + QStringLiteral("e\u0301");
+        QTest::newRow("combining at 300") << accented << accented;
+        QTest::newRow("combining at 301") << accented + "x" << accented + "...";
+    }
+    void descriptionIsCutAt300Characters()
+    {
+        QFETCH(QString, description);
+        QFETCH(QString, shown);
+        QCOMPARE(AssetDetailViewModel::shortDescription(description), shown);
+    }
+
+    void seasonCountWords_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QString>("text");
+        for (int n : {1, 21})
+            QTest::addRow("%d", n) << n << QString::number(n) + " Сезон";
+        for (int n : {2, 3, 4, 22})
+            QTest::addRow("%d", n) << n << QString::number(n) + " Сезона";
+        for (int n : {0, 5, 11, 12, 14, 19, 20, 111})
+            QTest::addRow("%d", n) << n << QString::number(n) + " Сезонов";
+    }
+    void seasonCountWords()
+    {
+        QFETCH(int, count);
+        QFETCH(QString, text);
+        QCOMPARE(AssetDetailViewModel::seasonCountText(count), text);
     }
 
     void personGridColumns_data()
