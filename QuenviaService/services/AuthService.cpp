@@ -2,6 +2,7 @@
 
 #include "api/AccessTokenAdapter.h"
 #include "api/AccountApiClient.h"
+#include "services/AuthChanges.h"
 #include "helpers/JwtTokenHelper.h"
 #include "helpers/KeychainHelper.h"
 #include "services/FavoritesService.h"
@@ -48,6 +49,7 @@ void storeAuthInfo(State &s, const QString &authToken, const std::optional<QStri
     s.authInfo = AuthInfo{authToken, refreshToken};
     ++s.revision;
     keychain().save(*s.authInfo, KeychainHelper::keychainService(), KeychainHelper::authAccount());
+    AuthChanges::announce();
 }
 
 void removeAuthInfo(State &s)
@@ -55,6 +57,7 @@ void removeAuthInfo(State &s)
     keychain().remove(KeychainHelper::keychainService(), KeychainHelper::authAccount());
     s.authInfo.reset();
     ++s.revision;
+    AuthChanges::announce();
 }
 
 std::optional<QString> claim(std::string_view name)

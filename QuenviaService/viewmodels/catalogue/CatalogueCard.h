@@ -1,0 +1,66 @@
+#pragma once
+#include "models/AssetCollectionModel.h"
+#include "models/AssetModel.h"
+#include "models/PersonModel.h"
+
+#include <QObject>
+#include <QString>
+#include <QUuid>
+
+#include <variant>
+
+namespace quenvia {
+
+namespace CardKind {
+Q_NAMESPACE
+
+// Which card component draws one entry of a row or grid.
+enum Kind {
+    // The large carousel banner of an asset.
+    banner,
+    // The wide continue-watching card with its progress bar.
+    continueWatching,
+    // The portrait poster card of an asset.
+    poster,
+    // The text tile of an asset collection.
+    collection,
+    // The "Смотреть все" tile after the cards, opening the row's whole collection.
+    seeAll,
+    // The portrait card of a person.
+    person,
+};
+Q_ENUM_NS(Kind)
+
+} // namespace CardKind
+
+// The collection a "Смотреть все" tile opens.
+struct SeeAllTarget
+{
+    QString uri;
+    QString title;
+};
+
+// One entry of a row or grid: the card to draw and the value it is built from.
+struct CatalogueCard
+{
+    CardKind::Kind kind = CardKind::poster;
+    std::variant<AssetModel, AssetCollectionModel, PersonModel, SeeAllTarget> value;
+
+    static CatalogueCard ofAsset(CardKind::Kind kind, const AssetModel &asset) { return {kind, asset}; }
+    static CatalogueCard ofCollection(const AssetCollectionModel &collection)
+    {
+        return {CardKind::collection, collection};
+    }
+    static CatalogueCard ofPerson(const PersonModel &person) { return {CardKind::person, person}; }
+    static CatalogueCard seeAll(const QString &uri, const QString &title)
+    {
+        return {CardKind::seeAll, SeeAllTarget{uri, title}};
+    }
+
+    // What the entry stands for: the asset, collection or person id; the null id for a "see all" tile.
+    // Two entries with the same kind and key are the same card, whatever else changed.
+    QUuid key() const;
+    bool isSameCard(const CatalogueCard &other) const { return kind == other.kind && key() == other.key(); }
+};
+
+} // namespace quenvia

@@ -1,0 +1,53 @@
+#pragma once
+#include "ItemsetTabViewModel.h"
+
+#include <functional>
+
+namespace quenvia {
+
+// The personal tab "Мое": the item sets of the section "personal", one page of 15 with 12 assets
+// each, shown under the tiles (profiles, subscriptions, settings) that the screen draws. A signed-out
+// session sends nothing and shows the sign-in prompt; an empty answer still shows the tiles. The rows
+// are asked for again when the tab is shown again after it was hidden (a background refresh that
+// keeps them until the answer), and afresh when the session changes (sign-in, sign-out, a profile
+// switch once its new token pair is stored).
+class MyViewModel : public ItemsetTabViewModel
+{
+    Q_OBJECT
+
+public:
+    // Who the stored token pair belongs to: signed in or not, and the profile.
+    struct Session
+    {
+        bool isAuthorized = false;
+        QString profile;
+        bool operator==(const Session &) const = default;
+    };
+    using SessionProbe = std::function<Session()>;
+
+    // Reads the session from AuthService and follows AuthChanges.
+    explicit MyViewModel(QObject *parent = nullptr);
+    // Reads the session from `probe`; sessionChanged() tells it to look again.
+    MyViewModel(SessionProbe probe, QObject *parent);
+
+    void loadSections() override;
+    // One page only: reaching the last row asks for nothing.
+    void loadMoreIfNeeded(const QString &rowId) override;
+
+    // The stored token pair changed: a new session reloads, the same one changes nothing.
+    void sessionChanged();
+
+protected:
+    void appeared() override;
+    void disappeared() override;
+    void pageArrived(const PagedResultDto<MainSectionItemsetDto> &page, qint64 skip) override;
+    void pageFailed(std::exception_ptr error) override;
+
+private:
+    SessionProbe m_probe;
+    Session m_session;
+    // Hidden since the rows were loaded: the next appearance refreshes them.
+    bool m_stale = false;
+};
+
+} // namespace quenvia
