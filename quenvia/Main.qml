@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Window
 import Quenvia
@@ -46,13 +47,11 @@ Window {
         }
     }
 
-    // The first frame is the idle placeholder: it starts the load, and the
-    // root view is built while the first request is on its way.
+    // After the first frame (the plain background) the root view comes; its
+    // idle placeholder starts the load.
     onStartedChanged: {
         if (!started || root.status !== Loader.Null)
             return
-        if (appViewModel.state === AppViewModel.Idle)
-            appViewModel.loadData()
         root.setSource("shell/RootView.qml", {appViewModel: appViewModel})
     }
 }

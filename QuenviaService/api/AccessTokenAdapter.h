@@ -1,6 +1,6 @@
 #pragma once
-#include "HttpResponse.h"
-#include "RequestInterceptor.h"
+#include "api/HttpResponse.h"
+#include "api/RequestInterceptor.h"
 #include "dto/WireCodec.h"
 #include "dto/auth/JwtTokenResponse.h"
 #include "services/AuthService.h"

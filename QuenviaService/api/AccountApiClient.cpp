@@ -1,4 +1,4 @@
-#include "AccountApiClient.h"
+#include "api/AccountApiClient.h"
 
 namespace quenvia {
 

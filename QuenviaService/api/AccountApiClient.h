@@ -1,5 +1,5 @@
 #pragma once
-#include "BaseApiClient.h"
+#include "api/BaseApiClient.h"
 #include "dto/account/AccountDto.h"
 #include "dto/account/DeviceDto.h"
 #include "dto/account/ProfileDto.h"

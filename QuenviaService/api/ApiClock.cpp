@@ -1,4 +1,4 @@
-#include "ApiClock.h"
+#include "api/ApiClock.h"
 
 namespace quenvia {
 

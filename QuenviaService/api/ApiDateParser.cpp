@@ -1,4 +1,4 @@
-#include "ApiDateParser.h"
+#include "api/ApiDateParser.h"
 
 #include <QTimeZone>
 

@@ -1,7 +1,7 @@
-#include "ApiParameters.h"
+#include "api/ApiParameters.h"
 
-#include "ApiError.h"
-#include "PercentEncoding.h"
+#include "api/ApiError.h"
+#include "api/PercentEncoding.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
-#include "ApiPath.h"
+#include "api/ApiPath.h"
 
-#include "ApiParameters.h"
-#include "PercentEncoding.h"
+#include "api/ApiParameters.h"
+#include "api/PercentEncoding.h"
 
 namespace quenvia {
 

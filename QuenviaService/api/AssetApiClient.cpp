@@ -1,4 +1,4 @@
-#include "AssetApiClient.h"
+#include "api/AssetApiClient.h"
 
 namespace quenvia {
 

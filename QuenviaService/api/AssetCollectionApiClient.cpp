@@ -1,4 +1,4 @@
-#include "AssetCollectionApiClient.h"
+#include "api/AssetCollectionApiClient.h"
 
 namespace quenvia {
 

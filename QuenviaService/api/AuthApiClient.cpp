@@ -1,4 +1,4 @@
-#include "AuthApiClient.h"
+#include "api/AuthApiClient.h"
 
 namespace quenvia {
 

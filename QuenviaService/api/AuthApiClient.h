@@ -1,5 +1,5 @@
 #pragma once
-#include "BaseApiClient.h"
+#include "api/BaseApiClient.h"
 #include "dto/auth/DeviceCodeResponse.h"
 #include "dto/auth/DeviceInfo.h"
 #include "dto/auth/JwtTokenResponse.h"

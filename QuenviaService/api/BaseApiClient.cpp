@@ -1,8 +1,8 @@
-#include "BaseApiClient.h"
+#include "api/BaseApiClient.h"
 
-#include "ApiClock.h"
-#include "ApiDateParser.h"
-#include "HttpSession.h"
+#include "api/ApiClock.h"
+#include "api/ApiDateParser.h"
+#include "api/HttpSession.h"
 
 #include <QUrl>
 

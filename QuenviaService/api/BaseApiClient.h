@@ -1,9 +1,9 @@
 #pragma once
-#include "ApiError.h"
-#include "ApiParameters.h"
-#include "ApiPath.h"
-#include "HttpRequest.h"
-#include "HttpResponse.h"
+#include "api/ApiError.h"
+#include "api/ApiParameters.h"
+#include "api/ApiPath.h"
+#include "api/HttpRequest.h"
+#include "api/HttpResponse.h"
 #include "dto/WireCodec.h"
 
 #include <QObject>

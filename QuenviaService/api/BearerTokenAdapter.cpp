@@ -1,6 +1,6 @@
-#include "BearerTokenAdapter.h"
+#include "api/BearerTokenAdapter.h"
 
-#include "ApiTimings.h"
+#include "api/ApiTimings.h"
 
 namespace quenvia {
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "RequestInterceptor.h"
+#include "api/RequestInterceptor.h"
 
 #include <QString>
 

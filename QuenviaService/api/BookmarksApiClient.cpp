@@ -1,4 +1,4 @@
-#include "BookmarksApiClient.h"
+#include "api/BookmarksApiClient.h"
 
 namespace quenvia {
 

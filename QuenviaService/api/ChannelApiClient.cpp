@@ -1,4 +1,4 @@
-#include "ChannelApiClient.h"
+#include "api/ChannelApiClient.h"
 
 namespace quenvia {
 

@@ -1,4 +1,4 @@
-#include "ContentComplaintApiClient.h"
+#include "api/ContentComplaintApiClient.h"
 
 namespace quenvia {
 

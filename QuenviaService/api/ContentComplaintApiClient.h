@@ -1,5 +1,5 @@
 #pragma once
-#include "BaseApiClient.h"
+#include "api/BaseApiClient.h"
 #include "dto/asset/ContentComplaintRequest.h"
 #include "dto/enums/ComplaintType.h"
 

@@ -1,4 +1,4 @@
-#include "CountryApiClient.h"
+#include "api/CountryApiClient.h"
 
 namespace quenvia {
 

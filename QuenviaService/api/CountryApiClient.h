@@ -1,5 +1,5 @@
 #pragma once
-#include "BaseApiClient.h"
+#include "api/BaseApiClient.h"
 #include "dto/ListResultDto.h"
 #include "dto/asset/CountryDto.h"
 

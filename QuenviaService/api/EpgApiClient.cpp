@@ -1,4 +1,4 @@
-#include "EpgApiClient.h"
+#include "api/EpgApiClient.h"
 
 namespace quenvia {
 

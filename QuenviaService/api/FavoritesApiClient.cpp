@@ -1,4 +1,4 @@
-#include "FavoritesApiClient.h"
+#include "api/FavoritesApiClient.h"
 
 namespace quenvia {
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "ApiError.h"
+#include "api/ApiError.h"
 
 #include <QByteArray>
 #include <QList>

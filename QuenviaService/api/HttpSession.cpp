@@ -1,8 +1,8 @@
-#include "HttpSession.h"
+#include "api/HttpSession.h"
 
-#include "ApiTimings.h"
-#include "AccessTokenAdapter.h"
-#include "TlsTrust.h"
+#include "api/ApiTimings.h"
+#include "api/AccessTokenAdapter.h"
+#include "api/TlsTrust.h"
 
 #include <QCoreApplication>
 #include <QSysInfo>

@@ -1,7 +1,7 @@
 #pragma once
-#include "HttpRequest.h"
-#include "HttpResponse.h"
-#include "RequestInterceptor.h"
+#include "api/HttpRequest.h"
+#include "api/HttpResponse.h"
+#include "api/RequestInterceptor.h"
 
 #include <QNetworkAccessManager>
 #include <QObject>

@@ -1,4 +1,4 @@
-#include "MainSectionApiClient.h"
+#include "api/MainSectionApiClient.h"
 
 namespace quenvia {
 

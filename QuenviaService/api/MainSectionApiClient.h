@@ -1,5 +1,5 @@
 #pragma once
-#include "BaseApiClient.h"
+#include "api/BaseApiClient.h"
 #include "dto/PagedResultDto.h"
 #include "dto/mainsection/MainSectionDto.h"
 #include "dto/mainsection/MainSectionItemDto.h"

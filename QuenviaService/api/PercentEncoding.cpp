@@ -1,4 +1,4 @@
-#include "PercentEncoding.h"
+#include "api/PercentEncoding.h"
 
 namespace quenvia {
 

@@ -1,4 +1,4 @@
-#include "PersonApiClient.h"
+#include "api/PersonApiClient.h"
 
 namespace quenvia {
 

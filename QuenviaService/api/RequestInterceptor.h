@@ -1,5 +1,5 @@
 #pragma once
-#include "HttpResponse.h"
+#include "api/HttpResponse.h"
 
 #include <QByteArray>
 #include <QNetworkRequest>

@@ -1,4 +1,4 @@
-#include "SearchApiClient.h"
+#include "api/SearchApiClient.h"
 
 namespace quenvia {
 

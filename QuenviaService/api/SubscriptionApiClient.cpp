@@ -1,4 +1,4 @@
-#include "SubscriptionApiClient.h"
+#include "api/SubscriptionApiClient.h"
 
 namespace quenvia {
 

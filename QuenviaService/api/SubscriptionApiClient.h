@@ -1,5 +1,5 @@
 #pragma once
-#include "BaseApiClient.h"
+#include "api/BaseApiClient.h"
 #include "dto/subscription/SubscriptionDto.h"
 #include "dto/subscription/SubscriptionStatusDto.h"
 

@@ -1,4 +1,4 @@
-#include "TlsTrust.h"
+#include "api/TlsTrust.h"
 
 #include "services/AppSettings.h"
 

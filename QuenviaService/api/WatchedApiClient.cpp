@@ -1,4 +1,4 @@
-#include "WatchedApiClient.h"
+#include "api/WatchedApiClient.h"
 
 namespace quenvia {
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "BaseApiClient.h"
+#include "api/BaseApiClient.h"
 #include "dto/PagedResultDto.h"
 #include "dto/asset/AssetDto.h"
 #include "dto/asset/WatchedDto.h"

@@ -1,5 +1,5 @@
 #pragma once
-#include "BundleConst.h"
+#include "constants/BundleConst.h"
 
 #include <QLatin1String>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "WireCodec.h"
+#include "dto/WireCodec.h"
 
 #include <limits>
 

@@ -1,6 +1,6 @@
-#include "DateExtensions.h"
+#include "extensions/DateExtensions.h"
 
-#include "DateFormatter.h"
+#include "extensions/DateFormatter.h"
 
 #include <array>
 

@@ -1,4 +1,4 @@
-#include "DateFormatter.h"
+#include "extensions/DateFormatter.h"
 
 #include "api/ApiDateParser.h"
 

@@ -1,4 +1,4 @@
-#include "DoubleExtensions.h"
+#include "extensions/DoubleExtensions.h"
 
 #include <QLocale>
 

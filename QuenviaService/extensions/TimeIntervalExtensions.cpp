@@ -1,4 +1,4 @@
-#include "TimeIntervalExtensions.h"
+#include "extensions/TimeIntervalExtensions.h"
 
 #include <cmath>
 #include <optional>

@@ -1,4 +1,4 @@
-#include "AudioTrackHelper.h"
+#include "helpers/AudioTrackHelper.h"
 
 namespace quenvia {
 

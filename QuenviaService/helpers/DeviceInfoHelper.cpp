@@ -1,4 +1,4 @@
-#include "DeviceInfoHelper.h"
+#include "helpers/DeviceInfoHelper.h"
 
 #include "platform/device/DeviceFacts.h"
 

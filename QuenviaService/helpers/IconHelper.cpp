@@ -1,4 +1,4 @@
-#include "IconHelper.h"
+#include "helpers/IconHelper.h"
 
 namespace quenvia {
 

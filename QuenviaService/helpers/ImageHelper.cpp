@@ -1,6 +1,6 @@
-#include "ImageHelper.h"
+#include "helpers/ImageHelper.h"
 
-#include "MediaUrl.h"
+#include "helpers/MediaUrl.h"
 
 #include <cmath>
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "PosterSizeType.h"
+#include "helpers/PosterSizeType.h"
 #include "dto/asset/ImageDto.h"
 #include "dto/asset/ImageInfoDto.h"
 #include "models/ImageModel.h"

@@ -1,4 +1,4 @@
-#include "JwtTokenHelper.h"
+#include "helpers/JwtTokenHelper.h"
 
 #include <QByteArray>
 

@@ -1,4 +1,4 @@
-#include "KeychainHelper.h"
+#include "helpers/KeychainHelper.h"
 
 #include "constants/BundleConst.h"
 #include "platform/keychain/SecretServiceKeychain.h"

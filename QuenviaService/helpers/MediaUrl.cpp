@@ -1,4 +1,4 @@
-#include "MediaUrl.h"
+#include "helpers/MediaUrl.h"
 
 namespace quenvia {
 

@@ -1,6 +1,6 @@
-#include "PlayerItemHelper.h"
+#include "helpers/PlayerItemHelper.h"
 
-#include "MediaUrl.h"
+#include "helpers/MediaUrl.h"
 #include "extensions/DateExtensions.h"
 #include "extensions/DoubleExtensions.h"
 

@@ -1,4 +1,4 @@
-#include "PosterSizeType.h"
+#include "helpers/PosterSizeType.h"
 
 namespace quenvia {
 

@@ -1,4 +1,4 @@
-#include "SignInWithAppleHelper.h"
+#include "helpers/SignInWithAppleHelper.h"
 
 #include <QDebug>
 #include <QPointer>

@@ -1,4 +1,4 @@
-#include "StringHelper.h"
+#include "helpers/StringHelper.h"
 
 namespace quenvia {
 

@@ -1,8 +1,8 @@
 #pragma once
-#include "AssetModel.h"
-#include "ImageModel.h"
-#include "ModelIdentity.h"
-#include "PagedResultModel.h"
+#include "models/AssetModel.h"
+#include "models/ImageModel.h"
+#include "models/ModelIdentity.h"
+#include "models/PagedResultModel.h"
 
 #include <QString>
 #include <QUuid>

@@ -1,6 +1,6 @@
 #pragma once
-#include "ImageModel.h"
-#include "ModelIdentity.h"
+#include "models/ImageModel.h"
+#include "models/ModelIdentity.h"
 
 #include <QString>
 

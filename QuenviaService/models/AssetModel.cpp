@@ -1,4 +1,4 @@
-#include "AssetModel.h"
+#include "models/AssetModel.h"
 
 namespace quenvia {
 

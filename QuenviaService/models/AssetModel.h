@@ -1,8 +1,8 @@
 #pragma once
-#include "EpisodeModel.h"
-#include "ImageModel.h"
-#include "ModelIdentity.h"
-#include "ModelJson.h"
+#include "models/EpisodeModel.h"
+#include "models/ImageModel.h"
+#include "models/ModelIdentity.h"
+#include "models/ModelJson.h"
 #include "dto/enums/AssetType.h"
 #include "dto/enums/MpaaRating.h"
 
@@ -100,5 +100,5 @@ struct AssetModel
 } // namespace quenvia
 
 // The nested models, so that users of AssetModel get complete types.
-#include "PersonModel.h"
-#include "SeasonModel.h"
+#include "models/PersonModel.h"
+#include "models/SeasonModel.h"

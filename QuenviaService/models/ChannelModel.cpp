@@ -1,4 +1,4 @@
-#include "ChannelModel.h"
+#include "models/ChannelModel.h"
 
 #include "helpers/ImageHelper.h"
 

@@ -1,6 +1,6 @@
 #pragma once
-#include "EpgModel.h"
-#include "ImageModel.h"
+#include "models/EpgModel.h"
+#include "models/ImageModel.h"
 #include "dto/asset/ImageInfoDto.h"
 #include "dto/channel/ChannelDto.h"
 

@@ -1,6 +1,6 @@
 #pragma once
-#include "ChannelModel.h"
-#include "EpgModel.h"
+#include "models/ChannelModel.h"
+#include "models/EpgModel.h"
 
 #include <memory>
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "ModelIdentity.h"
+#include "models/ModelIdentity.h"
 #include "dto/enums/DeviceType.h"
 
 #include <QString>

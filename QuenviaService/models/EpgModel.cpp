@@ -1,4 +1,4 @@
-#include "EpgModel.h"
+#include "models/EpgModel.h"
 
 namespace quenvia {
 

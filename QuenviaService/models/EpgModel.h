@@ -1,5 +1,5 @@
 #pragma once
-#include "ImageModel.h"
+#include "models/ImageModel.h"
 
 #include <QDateTime>
 #include <QString>

@@ -1,6 +1,6 @@
 #pragma once
-#include "ModelIdentity.h"
-#include "ModelJson.h"
+#include "models/ModelIdentity.h"
+#include "models/ModelJson.h"
 
 #include <QString>
 #include <QUuid>

@@ -1,4 +1,4 @@
-#include "ErrorModel.h"
+#include "models/ErrorModel.h"
 
 namespace quenvia {
 

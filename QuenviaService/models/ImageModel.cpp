@@ -1,4 +1,4 @@
-#include "ImageModel.h"
+#include "models/ImageModel.h"
 
 namespace quenvia {
 

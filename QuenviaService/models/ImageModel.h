@@ -1,5 +1,5 @@
 #pragma once
-#include "ModelJson.h"
+#include "models/ModelJson.h"
 
 #include <QHashFunctions>
 #include <QUrl>

@@ -1,5 +1,5 @@
 #pragma once
-#include "PagedResultModel.h"
+#include "models/PagedResultModel.h"
 
 namespace quenvia {
 

@@ -1,9 +1,9 @@
 #pragma once
-#include "AssetCollectionModel.h"
-#include "AssetModel.h"
-#include "ChannelModel.h"
-#include "ModelIdentity.h"
-#include "PersonModel.h"
+#include "models/AssetCollectionModel.h"
+#include "models/AssetModel.h"
+#include "models/ChannelModel.h"
+#include "models/ModelIdentity.h"
+#include "models/PersonModel.h"
 #include "dto/enums/MainSectionItemsetType.h"
 
 #include <QUuid>

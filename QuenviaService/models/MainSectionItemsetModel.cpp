@@ -1,4 +1,4 @@
-#include "MainSectionItemsetModel.h"
+#include "models/MainSectionItemsetModel.h"
 
 #include "helpers/ImageHelper.h"
 

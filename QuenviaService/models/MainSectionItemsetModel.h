@@ -1,8 +1,8 @@
 #pragma once
-#include "AssetModel.h"
-#include "MainSectionItemModel.h"
-#include "ModelIdentity.h"
-#include "PagedResultModel.h"
+#include "models/AssetModel.h"
+#include "models/MainSectionItemModel.h"
+#include "models/ModelIdentity.h"
+#include "models/PagedResultModel.h"
 #include "dto/PagedResultDto.h"
 #include "dto/enums/MainSectionItemsetDataSourceType.h"
 #include "dto/enums/MainSectionItemsetDisplayType.h"

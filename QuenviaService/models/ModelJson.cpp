@@ -1,4 +1,4 @@
-#include "ModelJson.h"
+#include "models/ModelJson.h"
 
 #include "helpers/MediaUrl.h"
 

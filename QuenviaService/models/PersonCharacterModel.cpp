@@ -1,4 +1,4 @@
-#include "PersonCharacterModel.h"
+#include "models/PersonCharacterModel.h"
 
 namespace quenvia {
 

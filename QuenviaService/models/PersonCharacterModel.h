@@ -1,6 +1,6 @@
 #pragma once
-#include "ImageModel.h"
-#include "ModelJson.h"
+#include "models/ImageModel.h"
+#include "models/ModelJson.h"
 
 #include <QString>
 

@@ -1,4 +1,4 @@
-#include "PersonModel.h"
+#include "models/PersonModel.h"
 
 namespace quenvia {
 

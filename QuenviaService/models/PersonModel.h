@@ -1,8 +1,8 @@
 #pragma once
-#include "ImageModel.h"
-#include "ModelIdentity.h"
-#include "ModelJson.h"
-#include "PersonCharacterModel.h"
+#include "models/ImageModel.h"
+#include "models/ModelIdentity.h"
+#include "models/ModelJson.h"
+#include "models/PersonCharacterModel.h"
 #include "dto/enums/PersonRole.h"
 
 #include <QString>
@@ -70,4 +70,4 @@ struct PersonModel
 
 } // namespace quenvia
 
-#include "AssetModel.h"
+#include "models/AssetModel.h"

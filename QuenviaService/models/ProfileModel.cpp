@@ -1,4 +1,4 @@
-#include "ProfileModel.h"
+#include "models/ProfileModel.h"
 
 namespace quenvia {
 

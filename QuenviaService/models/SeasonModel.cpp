@@ -1,4 +1,4 @@
-#include "SeasonModel.h"
+#include "models/SeasonModel.h"
 
 namespace quenvia {
 

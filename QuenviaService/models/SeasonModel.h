@@ -1,6 +1,6 @@
 #pragma once
-#include "ModelIdentity.h"
-#include "ModelJson.h"
+#include "models/ModelIdentity.h"
+#include "models/ModelJson.h"
 
 #include <QString>
 #include <QUuid>
@@ -47,4 +47,4 @@ struct SeasonModel
 
 } // namespace quenvia
 
-#include "AssetModel.h"
+#include "models/AssetModel.h"

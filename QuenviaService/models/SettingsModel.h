@@ -1,5 +1,5 @@
 #pragma once
-#include "DeviceModel.h"
+#include "models/DeviceModel.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
-#include "SubscriptionAppleModel.h"
+#include "models/SubscriptionAppleModel.h"
 
-#include "OptionalHash.h"
+#include "models/OptionalHash.h"
 
 namespace quenvia {
 

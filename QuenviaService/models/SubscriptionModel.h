@@ -1,6 +1,6 @@
 #pragma once
-#include "SubscriptionAppleModel.h"
-#include "SubscriptionQuenviaModel.h"
+#include "models/SubscriptionAppleModel.h"
+#include "models/SubscriptionQuenviaModel.h"
 #include "dto/enums/PaymentProviders.h"
 
 #include <optional>

@@ -1,6 +1,6 @@
-#include "SubscriptionQuenviaModel.h"
+#include "models/SubscriptionQuenviaModel.h"
 
-#include "OptionalHash.h"
+#include "models/OptionalHash.h"
 
 namespace quenvia {
 

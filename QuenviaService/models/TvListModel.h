@@ -1,5 +1,5 @@
 #pragma once
-#include "ChannelModel.h"
+#include "models/ChannelModel.h"
 
 #include <vector>
 

@@ -1,4 +1,4 @@
-#include "VODPlayerModel.h"
+#include "models/VODPlayerModel.h"
 
 #include "extensions/TimeIntervalExtensions.h"
 

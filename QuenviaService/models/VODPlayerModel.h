@@ -1,5 +1,5 @@
 #pragma once
-#include "PlayerState.h"
+#include "models/PlayerState.h"
 
 #include <QString>
 #include <QUuid>

@@ -1,4 +1,4 @@
-#include "AlertCenter.h"
+#include "services/AlertCenter.h"
 
 namespace quenvia {
 

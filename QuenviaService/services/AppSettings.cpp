@@ -1,6 +1,6 @@
-#include "AppSettings.h"
+#include "services/AppSettings.h"
 
-#include "FileService.h"
+#include "services/FileService.h"
 
 #include <QCoreApplication>
 #include <QIODevice>

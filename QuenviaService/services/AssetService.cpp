@@ -1,4 +1,4 @@
-#include "AssetService.h"
+#include "services/AssetService.h"
 
 #include "api/AssetApiClient.h"
 

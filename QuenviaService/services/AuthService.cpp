@@ -1,4 +1,4 @@
-#include "AuthService.h"
+#include "services/AuthService.h"
 
 #include "api/AccessTokenAdapter.h"
 #include "api/AccountApiClient.h"

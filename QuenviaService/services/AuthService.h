@@ -1,5 +1,5 @@
 #pragma once
-#include "AuthInfo.h"
+#include "services/AuthInfo.h"
 
 #include <QString>
 #include <QUuid>

@@ -1,6 +1,6 @@
-#include "BookmarkService.h"
+#include "services/BookmarkService.h"
 
-#include "HistoryLists.h"
+#include "services/HistoryLists.h"
 #include "api/AssetApiClient.h"
 #include "api/BookmarksApiClient.h"
 #include "helpers/ImageHelper.h"

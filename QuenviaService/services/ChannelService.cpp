@@ -1,4 +1,4 @@
-#include "ChannelService.h"
+#include "services/ChannelService.h"
 
 #include "api/BaseApiClient.h"
 #include "dto/ApiListResponse.h"

@@ -1,6 +1,6 @@
-#include "CountryService.h"
+#include "services/CountryService.h"
 
-#include "CachedApiList.h"
+#include "services/CachedApiList.h"
 #include "api/CountryApiClient.h"
 
 namespace quenvia {

@@ -1,5 +1,5 @@
 #pragma once
-#include "KeyValueCache.h"
+#include "services/KeyValueCache.h"
 #include "dto/asset/CountryDto.h"
 
 #include <QObject>

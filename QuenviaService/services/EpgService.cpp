@@ -1,4 +1,4 @@
-#include "EpgService.h"
+#include "services/EpgService.h"
 
 #include "api/EpgApiClient.h"
 #include "dto/channel/EpgDto.h"

@@ -1,6 +1,6 @@
-#include "FavoritesService.h"
+#include "services/FavoritesService.h"
 
-#include "CachedApiList.h"
+#include "services/CachedApiList.h"
 #include "api/BaseApiClient.h"
 #include "api/FavoritesApiClient.h"
 #include "dto/PagedResultDto.h"

@@ -1,4 +1,4 @@
-#include "FileService.h"
+#include "services/FileService.h"
 
 #include <QDebug>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "KeyValueCache.h"
+#include "services/KeyValueCache.h"
 
 #include <QCryptographicHash>
 #include <QDir>

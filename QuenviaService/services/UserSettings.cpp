@@ -1,4 +1,4 @@
-#include "UserSettings.h"
+#include "services/UserSettings.h"
 
 namespace quenvia {
 

@@ -1,6 +1,6 @@
-#include "WatchedService.h"
+#include "services/WatchedService.h"
 
-#include "HistoryLists.h"
+#include "services/HistoryLists.h"
 #include "api/WatchedApiClient.h"
 
 namespace quenvia {

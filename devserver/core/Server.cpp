@@ -1,6 +1,6 @@
-#include "Server.h"
+#include "core/Server.h"
 
-#include "Http.h"
+#include "core/Http.h"
 
 #include <httplib.h>
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "Script.h"
+#include "core/Script.h"
 
 #include <atomic>
 #include <chrono>

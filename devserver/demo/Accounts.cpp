@@ -1,4 +1,4 @@
-#include "Accounts.h"
+#include "demo/Accounts.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "DemoBackendImpl.h"
+#include "demo/DemoBackendImpl.h"
 
 #ifndef DEVSERVER_FIXTURES_DIR
 #define DEVSERVER_FIXTURES_DIR "fixtures"

@@ -1,7 +1,7 @@
 #pragma once
-#include "Accounts.h"
-#include "Catalogue.h"
-#include "LiveTv.h"
+#include "demo/Accounts.h"
+#include "demo/Catalogue.h"
+#include "demo/LiveTv.h"
 
 #include <functional>
 #include <memory>

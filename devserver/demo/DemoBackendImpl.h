@@ -1,8 +1,8 @@
 #pragma once
 // The demo back end's state and routing, shared by the files that add its routes.
-#include "DemoBackend.h"
-#include "Jwt.h"
-#include "Request.h"
+#include "demo/DemoBackend.h"
+#include "demo/Jwt.h"
+#include "demo/Request.h"
 #include "core/Http.h"
 
 #include <httplib.h>

@@ -1,4 +1,4 @@
-#include "Jwt.h"
+#include "demo/Jwt.h"
 
 #include <openssl/crypto.h>
 #include <openssl/evp.h>

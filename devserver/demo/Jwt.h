@@ -1,5 +1,5 @@
 #pragma once
-#include "Util.h"
+#include "demo/Util.h"
 
 namespace devserver {
 

@@ -1,4 +1,4 @@
-#include "DemoBackendImpl.h"
+#include "demo/DemoBackendImpl.h"
 
 #include <fstream>
 #include <sstream>

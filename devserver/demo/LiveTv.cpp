@@ -1,4 +1,4 @@
-#include "LiveTv.h"
+#include "demo/LiveTv.h"
 
 #include <cmath>
 #include <filesystem>

@@ -1,5 +1,5 @@
 #pragma once
-#include "Catalogue.h"
+#include "demo/Catalogue.h"
 
 namespace devserver {
 

@@ -1,4 +1,4 @@
-#include "Request.h"
+#include "demo/Request.h"
 
 #include "core/Http.h"
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "Util.h"
+#include "demo/Util.h"
 
 #include <map>
 #include <set>

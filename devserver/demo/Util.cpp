@@ -1,4 +1,4 @@
-#include "Util.h"
+#include "demo/Util.h"
 
 #include <openssl/rand.h>
 #include <openssl/sha.h>

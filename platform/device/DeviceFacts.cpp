@@ -1,4 +1,4 @@
-#include "DeviceFacts.h"
+#include "platform/device/DeviceFacts.h"
 
 #include <QDir>
 #include <QFile>

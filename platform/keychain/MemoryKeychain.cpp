@@ -1,4 +1,4 @@
-#include "MemoryKeychain.h"
+#include "platform/keychain/MemoryKeychain.h"
 
 namespace quenvia {
 

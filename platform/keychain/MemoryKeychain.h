@@ -1,5 +1,5 @@
 #pragma once
-#include "KeychainStore.h"
+#include "platform/keychain/KeychainStore.h"
 
 #include <map>
 #include <mutex>

@@ -1,4 +1,4 @@
-#include "SecretServiceKeychain.h"
+#include "platform/keychain/SecretServiceKeychain.h"
 
 #include <QDebug>
 

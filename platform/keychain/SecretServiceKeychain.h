@@ -1,6 +1,6 @@
 #pragma once
-#include "KeychainStore.h"
-#include "MemoryKeychain.h"
+#include "platform/keychain/KeychainStore.h"
+#include "platform/keychain/MemoryKeychain.h"
 
 #include <chrono>
 #include <memory>

@@ -1,4 +1,4 @@
-#include "QrEncoder.h"
+#include "platform/qr/QrEncoder.h"
 
 #include <qrencode.h>
 

@@ -1,4 +1,4 @@
-#include "SignInError.h"
+#include "platform/signin/SignInError.h"
 
 namespace quenvia {
 

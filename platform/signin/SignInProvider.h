@@ -1,6 +1,6 @@
 #pragma once
-#include "SignInCredential.h"
-#include "SignInError.h"
+#include "platform/signin/SignInCredential.h"
+#include "platform/signin/SignInError.h"
 
 #include <functional>
 #include <memory>

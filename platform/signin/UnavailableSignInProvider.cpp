@@ -1,4 +1,4 @@
-#include "UnavailableSignInProvider.h"
+#include "platform/signin/UnavailableSignInProvider.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>

@@ -1,5 +1,5 @@
 #pragma once
-#include "SignInProvider.h"
+#include "platform/signin/SignInProvider.h"
 
 namespace quenvia {
 

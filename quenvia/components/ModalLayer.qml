@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Quenvia
 
@@ -48,21 +49,16 @@ FocusScope {
         hoverEnabled: true
     }
 
-    FocusScope {
+    // Arrows never leave the layer.
+    SpatialScope {
         id: body
         anchors.fill: parent
         focus: true
+        keepsArrows: true
     }
 
     Keys.onEscapePressed: (event) => {
         event.accepted = true
         root.close()
-    }
-    // Arrows never leave the layer.
-    Keys.onPressed: (event) => {
-        if (event.key === Qt.Key_Left || event.key === Qt.Key_Right || event.key === Qt.Key_Up
-                || event.key === Qt.Key_Down) {
-            event.accepted = SpatialNavigator.move(body, event.key) || true
-        }
     }
 }

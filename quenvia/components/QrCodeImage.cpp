@@ -1,4 +1,4 @@
-#include "QrCodeImage.h"
+#include "components/QrCodeImage.h"
 
 #include "platform/qr/QrEncoder.h"
 

@@ -1,4 +1,4 @@
-#include "Theme.h"
+#include "components/Theme.h"
 
 #include <QDir>
 #include <QFile>

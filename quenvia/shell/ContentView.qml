@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Quenvia
 
@@ -23,7 +24,7 @@ FocusScope {
         color: Theme.backgroundColor
     }
 
-    FocusScope {
+    SpatialScope {
         id: tabsPage
         objectName: "tabsPage"
         anchors.fill: parent
@@ -49,12 +50,6 @@ FocusScope {
             controller: controller
         }
 
-        // Up, down and across between the tab bar and the tab's screen.
-        Keys.onPressed: (event) => {
-            if (event.key === Qt.Key_Up || event.key === Qt.Key_Down || event.key === Qt.Key_Left
-                    || event.key === Qt.Key_Right)
-                event.accepted = SpatialNavigator.move(tabsPage, event.key)
-        }
         // Back on a tab's screen goes to the tab bar.
         Keys.onEscapePressed: (event) => {
             if (!tabBar.activeFocus) {
@@ -73,12 +68,6 @@ FocusScope {
         id: destination
         RouteDestination {
             anchors.fill: parent
-            // Arrows that the screen leaves unused move the focus geometrically.
-            Keys.onPressed: (event) => {
-                if (event.key === Qt.Key_Up || event.key === Qt.Key_Down || event.key === Qt.Key_Left
-                        || event.key === Qt.Key_Right)
-                    event.accepted = SpatialNavigator.move(this, event.key)
-            }
         }
     }
 

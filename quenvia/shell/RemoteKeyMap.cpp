@@ -1,4 +1,4 @@
-#include "RemoteKeyMap.h"
+#include "shell/RemoteKeyMap.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Quenvia
 
@@ -14,51 +15,15 @@ FocusScope {
 
     signal screenShown(string name)
 
-    Loader {
-        id: screen
+    StateHost {
+        id: host
         anchors.fill: parent
         focus: true
-        sourceComponent: {
-            switch (root.appViewModel.state) {
-            case AppViewModel.Idle:
-                return idleComponent
-            case AppViewModel.Loading:
-                return loadingComponent
-            case AppViewModel.Failed:
-                return errorComponent
-            default:
-                return root.appViewModel.screenState === AppViewModel.Content ? contentComponent : pickerComponent
-            }
-        }
-    }
-
-    Component {
-        id: idleComponent
-        Rectangle {
-            color: Theme.backgroundColor
-            // Showing the placeholder starts the load; later, so the switch to
-            // the progress indicator does not happen while this is being made.
-            Component.onCompleted: Qt.callLater(() => root.appViewModel.loadData())
-        }
-    }
-
-    Component {
-        id: loadingComponent
-        Item {
-            ProgressIndicator {
-                anchors.centerIn: parent
-            }
-        }
-    }
-
-    Component {
-        id: errorComponent
-        ErrorView {
-            focus: true
-            tryAgainText: "Попробовать еще раз"
-            onTryAgain: root.appViewModel.retry()
-            Component.onCompleted: root.screenShown("error")
-        }
+        status: root.appViewModel.state
+        onLoad: root.appViewModel.loadData()
+        onRetry: root.appViewModel.retry()
+        onFailedShown: root.screenShown("error")
+        loaded: root.appViewModel.screenState === AppViewModel.Content ? contentComponent : pickerComponent
     }
 
     Component {

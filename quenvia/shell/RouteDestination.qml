@@ -1,21 +1,30 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Quenvia
 
 // The screen for one route on the navigation path. Each case has exactly one
 // screen, built from the route's values; cases whose screen is not built yet
-// show a placeholder with the route's name.
-FocusScope {
+// show a placeholder with the route's name. Arrows the screen leaves unused
+// move the focus geometrically.
+SpatialScope {
     id: root
 
     required property quenviaRoute route
     // The item that had the focus when a screen was pushed over this one.
     property Item savedFocus: null
 
-    Loader {
+    ComponentView {
         id: screen
         anchors.fill: parent
         focus: true
-        sourceComponent: root.route.caseName === "profileEdit" ? profileEditComponent : placeholderComponent
+        sourceComponent: {
+            switch (root.route.kind) {
+            case RouteKind.ProfileEdit:
+                return profileEditComponent
+            default:
+                return placeholderComponent
+            }
+        }
     }
 
     Component {
@@ -28,6 +37,7 @@ FocusScope {
     Component {
         id: placeholderComponent
         PlaceholderPage {
+            objectName: "placeholderPage"
             focus: true
             screenName: root.route.screenName
             routeName: root.route.caseName

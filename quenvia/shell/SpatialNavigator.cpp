@@ -1,4 +1,4 @@
-#include "SpatialNavigator.h"
+#include "shell/SpatialNavigator.h"
 
 #include <QQuickItem>
 #include <QQuickWindow>

@@ -1,4 +1,4 @@
-#include "StartupProbe.h"
+#include "shell/StartupProbe.h"
 
 #include <QDir>
 #include <QImage>

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Quenvia
 
@@ -14,12 +15,12 @@ FocusScope {
     // The tab labels by tab; the search tab has the magnifier instead.
     function label(tab: int): string {
         switch (tab) {
-        case ContentController.Home: return "Главная"
-        case ContentController.Movies: return "Фильмы"
-        case ContentController.Serials: return "Сериалы"
-        case ContentController.Tv: return "ТВ"
-        case ContentController.Kids: return "Детям"
-        case ContentController.My: return "Мое"
+        case TabSelection.Home: return "Главная"
+        case TabSelection.Movies: return "Фильмы"
+        case TabSelection.Serials: return "Сериалы"
+        case TabSelection.Tv: return "ТВ"
+        case TabSelection.Kids: return "Детям"
+        case TabSelection.My: return "Мое"
         default: return ""
         }
     }
@@ -59,7 +60,7 @@ FocusScope {
             objectName: "tab" + modelData
             lifts: false
             radius: height / 2
-            width: modelData === ContentController.Search ? 112 : tabLabel.implicitWidth + 64
+            width: modelData === TabSelection.Search ? 112 : tabLabel.implicitWidth + 64
             height: 72
             focus: ListView.isCurrentItem
             scale: activeFocus ? 1.06 : 1.0
@@ -93,7 +94,7 @@ FocusScope {
             Text {
                 id: tabLabel
                 anchors.centerIn: parent
-                visible: tabButton.modelData !== ContentController.Search
+                visible: tabButton.modelData !== TabSelection.Search
                 text: root.label(tabButton.modelData)
                 textFormat: Text.PlainText
                 color: tabButton.activeFocus ? Theme.black : tabButton.selected ? "white" : Theme.textMuted
@@ -102,7 +103,7 @@ FocusScope {
 
             Image {
                 anchors.centerIn: parent
-                visible: tabButton.modelData === ContentController.Search
+                visible: tabButton.modelData === TabSelection.Search
                 width: 40
                 height: 40
                 sourceSize: Qt.size(40, 40)

@@ -1,8 +1,9 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Quenvia
 
 // The screen of one tab, built afresh when its tab is selected.
-Loader {
+ComponentView {
     id: root
 
     required property ContentController controller
@@ -11,12 +12,12 @@ Loader {
     // The tab screens by tab; each is a placeholder until its screen lands.
     function screenName(tab: int): string {
         switch (tab) {
-        case ContentController.Home: return "HomeView"
-        case ContentController.Movies: return "MoviesView"
-        case ContentController.Serials: return "SerialsView"
-        case ContentController.Tv: return "TVView"
-        case ContentController.Kids: return "KidsView"
-        case ContentController.My: return "MyView"
+        case TabSelection.Home: return "HomeView"
+        case TabSelection.Movies: return "MoviesView"
+        case TabSelection.Serials: return "SerialsView"
+        case TabSelection.Tv: return "TVView"
+        case TabSelection.Kids: return "KidsView"
+        case TabSelection.My: return "MyView"
         default: return "SearchView"
         }
     }

@@ -1,8 +1,8 @@
 #pragma once
-#include "../WireCodec.h"
-#include "AccountExternalLoginDto.h"
-#include "DeviceDto.h"
-#include "../subscription/SubscriptionDto.h"
+#include "dto/WireCodec.h"
+#include "dto/account/AccountExternalLoginDto.h"
+#include "dto/account/DeviceDto.h"
+#include "dto/subscription/SubscriptionDto.h"
 
 namespace quenvia {
 

@@ -1,6 +1,6 @@
 #pragma once
-#include "../WireCodec.h"
-#include "../enums/DeviceType.h"
+#include "dto/WireCodec.h"
+#include "dto/enums/DeviceType.h"
 
 namespace quenvia {
 

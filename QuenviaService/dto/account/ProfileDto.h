@@ -1,6 +1,6 @@
 #pragma once
-#include "../WireCodec.h"
-#include "../enums/MpaaRating.h"
+#include "dto/WireCodec.h"
+#include "dto/enums/MpaaRating.h"
 
 namespace quenvia {
 

@@ -1,8 +1,8 @@
 #pragma once
-#include "../WireCodec.h"
-#include "../PagedResultDto.h"
-#include "AssetListItemDto.h"
-#include "LocalizedDataDto.h"
+#include "dto/WireCodec.h"
+#include "dto/PagedResultDto.h"
+#include "dto/asset/AssetListItemDto.h"
+#include "dto/asset/LocalizedDataDto.h"
 
 namespace quenvia {
 

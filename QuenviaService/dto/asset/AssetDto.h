@@ -1,12 +1,12 @@
 #pragma once
-#include "../WireCodec.h"
-#include "AssetListItemDto.h"
-#include "CountryDto.h"
-#include "ImageInfoDto.h"
-#include "PersonDto.h"
-#include "SeasonDto.h"
-#include "../enums/AssetType.h"
-#include "../enums/MpaaRating.h"
+#include "dto/WireCodec.h"
+#include "dto/asset/AssetListItemDto.h"
+#include "dto/asset/CountryDto.h"
+#include "dto/asset/ImageInfoDto.h"
+#include "dto/asset/PersonDto.h"
+#include "dto/asset/SeasonDto.h"
+#include "dto/enums/AssetType.h"
+#include "dto/enums/MpaaRating.h"
 
 namespace quenvia {
 

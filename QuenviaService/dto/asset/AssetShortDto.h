@@ -1,8 +1,8 @@
 #pragma once
-#include "../WireCodec.h"
-#include "ImageInfoDto.h"
-#include "../enums/AssetType.h"
-#include "../enums/MpaaRating.h"
+#include "dto/WireCodec.h"
+#include "dto/asset/ImageInfoDto.h"
+#include "dto/enums/AssetType.h"
+#include "dto/enums/MpaaRating.h"
 
 namespace quenvia {
 

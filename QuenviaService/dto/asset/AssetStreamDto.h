@@ -1,6 +1,6 @@
 #pragma once
-#include "../WireCodec.h"
-#include "../ErrorDto.h"
+#include "dto/WireCodec.h"
+#include "dto/ErrorDto.h"
 
 namespace quenvia {
 

@@ -1,6 +1,6 @@
 #pragma once
-#include "../WireCodec.h"
-#include "../enums/ComplaintType.h"
+#include "dto/WireCodec.h"
+#include "dto/enums/ComplaintType.h"
 
 namespace quenvia {
 

@@ -1,6 +1,6 @@
 #pragma once
-#include "../WireCodec.h"
-#include "../enums/AssetType.h"
+#include "dto/WireCodec.h"
+#include "dto/enums/AssetType.h"
 
 namespace quenvia {
 

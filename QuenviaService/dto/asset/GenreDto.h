@@ -1,6 +1,6 @@
 #pragma once
-#include "../WireCodec.h"
-#include "AssetListItemDto.h"
+#include "dto/WireCodec.h"
+#include "dto/asset/AssetListItemDto.h"
 
 namespace quenvia {
 

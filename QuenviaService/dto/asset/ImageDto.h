@@ -1,5 +1,5 @@
 #pragma once
-#include "../WireCodec.h"
+#include "dto/WireCodec.h"
 
 namespace quenvia {
 

@@ -1,6 +1,6 @@
 #pragma once
-#include "../WireCodec.h"
-#include "../enums/ImageFormatDto.h"
+#include "dto/WireCodec.h"
+#include "dto/enums/ImageFormatDto.h"
 
 namespace quenvia {
 

@@ -1,8 +1,8 @@
 #pragma once
-#include "../WireCodec.h"
-#include "AssetListItemDto.h"
-#include "ImageInfoDto.h"
-#include "../enums/PersonRole.h"
+#include "dto/WireCodec.h"
+#include "dto/asset/AssetListItemDto.h"
+#include "dto/asset/ImageInfoDto.h"
+#include "dto/enums/PersonRole.h"
 
 namespace quenvia {
 

@@ -1,7 +1,7 @@
 #pragma once
-#include "../WireCodec.h"
-#include "ImageInfoDto.h"
-#include "../enums/SearchType.h"
+#include "dto/WireCodec.h"
+#include "dto/asset/ImageInfoDto.h"
+#include "dto/enums/SearchType.h"
 
 namespace quenvia {
 

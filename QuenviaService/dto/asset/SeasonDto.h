@@ -1,7 +1,7 @@
 #pragma once
-#include "../WireCodec.h"
-#include "EpisodeDto.h"
-#include "ImageInfoDto.h"
+#include "dto/WireCodec.h"
+#include "dto/asset/EpisodeDto.h"
+#include "dto/asset/ImageInfoDto.h"
 
 namespace quenvia {
 

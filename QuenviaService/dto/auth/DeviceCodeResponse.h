@@ -1,6 +1,6 @@
 #pragma once
-#include "../WireCodec.h"
-#include "DeviceInfo.h"
+#include "dto/WireCodec.h"
+#include "dto/auth/DeviceInfo.h"
 
 namespace quenvia {
 

@@ -1,6 +1,6 @@
 #pragma once
-#include "../WireCodec.h"
-#include "../asset/ImageInfoDto.h"
+#include "dto/WireCodec.h"
+#include "dto/asset/ImageInfoDto.h"
 
 namespace quenvia {
 

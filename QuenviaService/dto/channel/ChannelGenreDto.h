@@ -1,6 +1,6 @@
 #pragma once
-#include "../WireCodec.h"
-#include "../asset/ImageDto.h"
+#include "dto/WireCodec.h"
+#include "dto/asset/ImageDto.h"
 
 namespace quenvia {
 

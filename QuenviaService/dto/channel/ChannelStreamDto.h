@@ -1,7 +1,7 @@
 #pragma once
-#include "../WireCodec.h"
-#include "../ErrorDto.h"
-#include "../subscription/SubscriptionDto.h"
+#include "dto/WireCodec.h"
+#include "dto/ErrorDto.h"
+#include "dto/subscription/SubscriptionDto.h"
 
 namespace quenvia {
 

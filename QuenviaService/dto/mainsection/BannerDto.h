@@ -1,7 +1,7 @@
 #pragma once
-#include "../WireCodec.h"
-#include "../asset/ImageInfoDto.h"
-#include "../enums/LinkItemType.h"
+#include "dto/WireCodec.h"
+#include "dto/asset/ImageInfoDto.h"
+#include "dto/enums/LinkItemType.h"
 
 namespace quenvia {
 

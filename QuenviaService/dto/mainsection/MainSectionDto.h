@@ -1,9 +1,9 @@
 #pragma once
-#include "../WireCodec.h"
-#include "../PagedResultDto.h"
-#include "../asset/ImageInfoDto.h"
-#include "../asset/LocalizedDataDto.h"
-#include "MainSectionItemsetDto.h"
+#include "dto/WireCodec.h"
+#include "dto/PagedResultDto.h"
+#include "dto/asset/ImageInfoDto.h"
+#include "dto/asset/LocalizedDataDto.h"
+#include "dto/mainsection/MainSectionItemsetDto.h"
 
 namespace quenvia {
 

@@ -1,10 +1,10 @@
 #pragma once
-#include "../WireCodec.h"
-#include "../asset/AssetCollectionDto.h"
-#include "../asset/AssetListItemDto.h"
-#include "../channel/ChannelDto.h"
-#include "../enums/MainSectionItemsetType.h"
-#include "BannerDto.h"
+#include "dto/WireCodec.h"
+#include "dto/asset/AssetCollectionDto.h"
+#include "dto/asset/AssetListItemDto.h"
+#include "dto/channel/ChannelDto.h"
+#include "dto/enums/MainSectionItemsetType.h"
+#include "dto/mainsection/BannerDto.h"
 
 namespace quenvia {
 

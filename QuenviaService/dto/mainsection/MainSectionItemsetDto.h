@@ -1,14 +1,14 @@
 #pragma once
-#include "../WireCodec.h"
-#include "../PagedResultDto.h"
-#include "../asset/AssetCollectionDto.h"
-#include "../asset/ImageInfoDto.h"
-#include "../asset/LocalizedDataDto.h"
-#include "../channel/ChannelDto.h"
-#include "../enums/MainSectionItemsetDataSourceType.h"
-#include "../enums/MainSectionItemsetDisplayType.h"
-#include "../enums/MainSectionItemsetType.h"
-#include "MainSectionItemDto.h"
+#include "dto/WireCodec.h"
+#include "dto/PagedResultDto.h"
+#include "dto/asset/AssetCollectionDto.h"
+#include "dto/asset/ImageInfoDto.h"
+#include "dto/asset/LocalizedDataDto.h"
+#include "dto/channel/ChannelDto.h"
+#include "dto/enums/MainSectionItemsetDataSourceType.h"
+#include "dto/enums/MainSectionItemsetDisplayType.h"
+#include "dto/enums/MainSectionItemsetType.h"
+#include "dto/mainsection/MainSectionItemDto.h"
 
 namespace quenvia {
 

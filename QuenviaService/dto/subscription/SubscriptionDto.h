@@ -1,7 +1,7 @@
 #pragma once
-#include "../WireCodec.h"
-#include "SubscriptionPlanDto.h"
-#include "UserSubscriptionDto.h"
+#include "dto/WireCodec.h"
+#include "dto/subscription/SubscriptionPlanDto.h"
+#include "dto/subscription/UserSubscriptionDto.h"
 
 namespace quenvia {
 

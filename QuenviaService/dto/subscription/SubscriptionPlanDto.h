@@ -1,7 +1,7 @@
 #pragma once
-#include "../WireCodec.h"
-#include "../enums/BillingPeriodUnit.h"
-#include "PriceDto.h"
+#include "dto/WireCodec.h"
+#include "dto/enums/BillingPeriodUnit.h"
+#include "dto/subscription/PriceDto.h"
 
 namespace quenvia {
 

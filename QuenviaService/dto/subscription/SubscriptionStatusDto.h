@@ -1,6 +1,6 @@
 #pragma once
-#include "../WireCodec.h"
-#include "../enums/SubscriptionStatus.h"
+#include "dto/WireCodec.h"
+#include "dto/enums/SubscriptionStatus.h"
 
 namespace quenvia {
 

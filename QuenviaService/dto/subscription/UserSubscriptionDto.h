@@ -1,9 +1,9 @@
 #pragma once
-#include "../WireCodec.h"
-#include "../enums/BillingPeriodUnit.h"
-#include "../enums/PaymentProviders.h"
-#include "../enums/PaymentStatus.h"
-#include "../enums/SubscriptionStatus.h"
+#include "dto/WireCodec.h"
+#include "dto/enums/BillingPeriodUnit.h"
+#include "dto/enums/PaymentProviders.h"
+#include "dto/enums/PaymentStatus.h"
+#include "dto/enums/SubscriptionStatus.h"
 
 namespace quenvia {
 

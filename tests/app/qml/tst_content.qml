@@ -21,7 +21,7 @@ Item {
 
         function makeContent(names, chosen) {
             const viewModel = fixtures.loadedViewModel(names)
-            tryCompare(viewModel, "state", AppViewModel.Loaded)
+            tryCompare(viewModel, "state", ViewModelStatus.Loaded)
             if (chosen >= 0)
                 viewModel.selectProfile(chosen)
             const content = createTemporaryObject(contentComponent, scene, {appViewModel: viewModel})
@@ -34,31 +34,31 @@ Item {
             const content = makeContent([], -1)
             const controller = content.controller
             compare(controller.tabs.length, 7)
-            const home = findChild(content, "tab" + ContentController.Home)
+            const home = findChild(content, "tab" + TabSelection.Home)
             tryVerify(() => home.activeFocus)
             keyClick(Qt.Key_Right)
-            verify(findChild(content, "tab" + ContentController.Movies).activeFocus)
-            compare(controller.selection, ContentController.Movies)
+            verify(findChild(content, "tab" + TabSelection.Movies).activeFocus)
+            compare(controller.selection, TabSelection.Movies)
             for (let i = 0; i < 6; ++i)
                 keyClick(Qt.Key_Right)
-            verify(findChild(content, "tab" + ContentController.Search).activeFocus)
-            compare(controller.selection, ContentController.Search)
+            verify(findChild(content, "tab" + TabSelection.Search).activeFocus)
+            compare(controller.selection, TabSelection.Search)
             keyClick(Qt.Key_Left)
-            compare(controller.selection, ContentController.My)
+            compare(controller.selection, TabSelection.My)
         }
 
         function test_childProfileOpensTheKidsTab() {
             const content = makeContent(["*Маша"], 0)
-            compare(content.controller.tabs, [ContentController.Kids, ContentController.My, ContentController.Search])
-            compare(content.controller.selection, ContentController.Kids)
-            tryVerify(() => findChild(content, "tab" + ContentController.Kids).activeFocus)
+            compare(content.controller.tabs, [TabSelection.Kids, TabSelection.My, TabSelection.Search])
+            compare(content.controller.selection, TabSelection.Kids)
+            tryVerify(() => findChild(content, "tab" + TabSelection.Kids).activeFocus)
         }
 
         function test_escapePopsThePushedScreen() {
             const content = makeContent([], -1)
             const coordinator = content.coordinator
             keyClick(Qt.Key_Right)
-            const movies = findChild(content, "tab" + ContentController.Movies)
+            const movies = findChild(content, "tab" + TabSelection.Movies)
             verify(movies.activeFocus)
 
             coordinator.push(Routes.movie("1d7c1a52-4a36-4f0e-9f39-2f7a3e1b9a01"))
@@ -79,12 +79,27 @@ Item {
             verify(tabs.visible)
             // The focus is back where it was when the first screen was pushed.
             verify(movies.activeFocus)
-            compare(content.controller.selection, ContentController.Movies)
+            compare(content.controller.selection, TabSelection.Movies)
+        }
+
+        // Each route kind gets its own screen: the QR page for profile editing, a named placeholder otherwise.
+        function test_pushedRouteShowsItsScreen() {
+            const content = makeContent([], -1)
+            const coordinator = content.coordinator
+            coordinator.push(Routes.profileEdit())
+            tryVerify(() => findChild(content, "qrCode") !== null)
+            verify(findChild(content, "placeholderPage") === null)
+            coordinator.push(Routes.movie("1d7c1a52-4a36-4f0e-9f39-2f7a3e1b9a01"))
+            const placeholder = findChild(content, "placeholderPage")
+            verify(placeholder)
+            compare(placeholder.screenName, "MovieDetailView")
+            compare(placeholder.routeName, "movie")
+            verify(placeholder.visible)
         }
 
         function test_alertShowsAndReturnsFocus() {
             const content = makeContent([], -1)
-            const home = findChild(content, "tab" + ContentController.Home)
+            const home = findChild(content, "tab" + TabSelection.Home)
             tryVerify(() => home.activeFocus)
             content.controller.showAlert = true
             const alert = findChild(content, "appAlert")
@@ -99,7 +114,7 @@ Item {
             const content = makeContent([], -1)
             const coordinator = content.coordinator
             keyClick(Qt.Key_Right)
-            const movies = findChild(content, "tab" + ContentController.Movies)
+            const movies = findChild(content, "tab" + TabSelection.Movies)
             verify(movies.activeFocus)
             coordinator.push(Routes.settings())
             const alert = findChild(content, "appAlert")

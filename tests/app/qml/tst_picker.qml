@@ -21,7 +21,7 @@ Item {
 
         function makePicker(names) {
             const viewModel = fixtures.loadedViewModel(names)
-            tryCompare(viewModel, "state", AppViewModel.Loaded)
+            tryCompare(viewModel, "state", ViewModelStatus.Loaded)
             const picker = createTemporaryObject(pickerComponent, scene, {appViewModel: viewModel})
             picker.forceActiveFocus()
             // The row makes its cards when it is first laid out.

@@ -32,14 +32,14 @@ Item {
         function test_retryFromTheRemoteRunsTheLoadAgain() {
             const viewModel = fixtures.failingViewModel(["Папа", "Мама"])
             const root = showRoot(viewModel)
-            tryCompare(viewModel, "state", AppViewModel.Failed)
+            tryCompare(viewModel, "state", ViewModelStatus.Failed)
             const retry = findChild(root, "retryButton")
             verify(retry)
             compare(retry.text, "Попробовать еще раз")
             // The retry button is the only thing on the error view: it has the focus.
             tryVerify(() => retry.activeFocus)
             keyClick(Qt.Key_Return)
-            tryCompare(viewModel, "state", AppViewModel.Loaded)
+            tryCompare(viewModel, "state", ViewModelStatus.Loaded)
             compare(fixtures.sectionRequests(), 2)
 
             // The picker follows, its first card focused and the remote moving along the row.
@@ -50,8 +50,8 @@ Item {
             keyClick(Qt.Key_Left)
             keyClick(Qt.Key_Return)
             compare(viewModel.screenState, AppViewModel.Content)
-            tryVerify(() => findChild(root, "tab" + ContentController.Home) !== null)
-            tryVerify(() => findChild(root, "tab" + ContentController.Home).activeFocus)
+            tryVerify(() => findChild(root, "tab" + TabSelection.Home) !== null)
+            tryVerify(() => findChild(root, "tab" + TabSelection.Home).activeFocus)
         }
     }
 }

@@ -1,4 +1,4 @@
-#include "shell/AppViewModel.h"
+#include "viewmodels/shell/AppViewModel.h"
 #include "shell/RemoteKeyMap.h"
 
 #include <QCoroTask>

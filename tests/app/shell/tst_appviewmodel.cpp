@@ -1,4 +1,4 @@
-#include "shell/AppViewModel.h"
+#include "viewmodels/shell/AppViewModel.h"
 
 #include <QCoroTimer>
 #include <QSignalSpy>
@@ -9,7 +9,7 @@
 
 using namespace quenvia;
 using namespace std::chrono_literals;
-using State = AppViewModel::LoadState;
+using State = ViewModelStatus::Status;
 using Screen = AppViewModel::ScreenState;
 
 namespace {

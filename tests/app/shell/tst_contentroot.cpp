@@ -1,6 +1,6 @@
 #include "services/AlertCenter.h"
-#include "shell/ContentController.h"
-#include "shell/Environment.h"
+#include "viewmodels/shell/ContentController.h"
+#include "viewmodels/shell/Environment.h"
 
 #include <QCoroTimer>
 #include <QSignalSpy>
@@ -82,7 +82,7 @@ class ContentRootTest : public QObject
             loader->profiles.push_back(profileDto(profile));
         auto viewModel = std::make_unique<AppViewModel>(loader);
         viewModel->loadData();
-        [&] { QTRY_COMPARE(viewModel->state(), AppViewModel::LoadState::Loaded); }();
+        [&] { QTRY_COMPARE(viewModel->state(), ViewModelStatus::Loaded); }();
         if (chosen >= 0)
             viewModel->selectProfile(chosen);
         return viewModel;
@@ -96,11 +96,11 @@ private Q_SLOTS:
         QTest::addColumn<QList<Selection>>("tabs");
         using S = Selection;
         QTest::newRow("adult with TV") << false << true
-                                       << QList{S::home, S::movies, S::serials, S::tv, S::kids, S::my, S::search};
+                                       << QList{S::Home, S::Movies, S::Serials, S::Tv, S::Kids, S::My, S::Search};
         QTest::newRow("adult without TV") << false << false
-                                          << QList{S::home, S::movies, S::serials, S::kids, S::my, S::search};
-        QTest::newRow("child with TV") << true << true << QList{S::kids, S::my, S::search};
-        QTest::newRow("child without TV") << true << false << QList{S::kids, S::my, S::search};
+                                          << QList{S::Home, S::Movies, S::Serials, S::Kids, S::My, S::Search};
+        QTest::newRow("child with TV") << true << true << QList{S::Kids, S::My, S::Search};
+        QTest::newRow("child without TV") << true << false << QList{S::Kids, S::My, S::Search};
     }
 
     void tabPresence()
@@ -118,25 +118,25 @@ private Q_SLOTS:
         ContentController controller(recordingSwitcher(std::make_shared<SwitchRecord>()));
         controller.setAppViewModel(viewModel.get());
         QCOMPARE(controller.tabs().size(), 7);
-        controller.setSelection(Selection::tv);
-        QCOMPARE(controller.selection(), Selection::tv);
+        controller.setSelection(Selection::Tv);
+        QCOMPARE(controller.selection(), Selection::Tv);
 
         QSignalSpy selectionChanges(&controller, &ContentController::selectionChanged);
         controller.userInfo()->setProfile(profileModel(QStringLiteral("Маша"), true));
-        QCOMPARE(controller.tabs(), (QList{Selection::kids, Selection::my, Selection::search}));
-        QCOMPARE(controller.selection(), Selection::kids);
+        QCOMPARE(controller.tabs(), (QList{Selection::Kids, Selection::My, Selection::Search}));
+        QCOMPARE(controller.selection(), Selection::Kids);
         QCOMPARE(selectionChanges.count(), 1);
 
         // A tab that is not on show cannot be selected.
-        controller.setSelection(Selection::home);
-        QCOMPARE(controller.selection(), Selection::kids);
-        controller.setSelection(Selection::search);
-        QCOMPARE(controller.selection(), Selection::search);
+        controller.setSelection(Selection::Home);
+        QCOMPARE(controller.selection(), Selection::Kids);
+        controller.setSelection(Selection::Search);
+        QCOMPARE(controller.selection(), Selection::Search);
 
         // Back to an adult: the selection stays where it is.
         controller.userInfo()->setProfile(profileModel(QStringLiteral("Папа"), false));
         QCOMPARE(controller.tabs().size(), 7);
-        QCOMPARE(controller.selection(), Selection::search);
+        QCOMPARE(controller.selection(), Selection::Search);
     }
 
     void handOverOfTheChosenProfile()
@@ -158,7 +158,7 @@ private Q_SLOTS:
         QVERIFY(user->isChild());
         QCOMPARE(user->parentLockMpaaRating(), std::optional(MpaaRating::PG));
         QVERIFY(user->hasPinCode());
-        QCOMPARE(controller.selection(), Selection::kids);
+        QCOMPARE(controller.selection(), Selection::Kids);
         // The switch was asked for and runs on without anyone waiting.
         QCOMPARE(record->ids, QList{profiles[1].id});
         QCOMPARE(record->finished, 0);
@@ -183,7 +183,7 @@ private Q_SLOTS:
         controller.appear();
         QVERIFY(!controller.userInfo()->isAuth());
         QCOMPARE(controller.userInfo()->profileId(), before);
-        QCOMPARE(controller.selection(), Selection::home);
+        QCOMPARE(controller.selection(), Selection::Home);
         QVERIFY(record->ids.isEmpty());
     }
 

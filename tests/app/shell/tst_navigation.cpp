@@ -1,5 +1,5 @@
-#include "shell/NavigationCoordinator.h"
-#include "shell/QuenviaRoute.h"
+#include "viewmodels/shell/NavigationCoordinator.h"
+#include "viewmodels/shell/QuenviaRoute.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -26,22 +26,22 @@ SeasonModel season(const QUuid &id, const QString &title)
 QuenviaRoute routeOf(Kind kind)
 {
     switch (kind) {
-    case Kind::auth: return QuenviaRoute::auth();
-    case Kind::authByPhone: return QuenviaRoute::authByPhone();
-    case Kind::authCode: return QuenviaRoute::authCode(QStringLiteral("+79123456789"), when);
-    case Kind::profiles: return QuenviaRoute::profiles();
-    case Kind::profileEdit: return QuenviaRoute::profileEdit();
-    case Kind::profilePinCodeView:
-        return QuenviaRoute::profilePinCodeView(idA, idB, when, PinCodeViewState::check, QStringLiteral("PIN"));
-    case Kind::settings: return QuenviaRoute::settings();
-    case Kind::subscriptions: return QuenviaRoute::subscriptions();
-    case Kind::movie: return QuenviaRoute::movie(idA);
-    case Kind::serial: return QuenviaRoute::serial(idA);
-    case Kind::seasonsView: return QuenviaRoute::seasonsView(idA, QStringLiteral("S"), std::nullopt, {});
-    case Kind::tvPlayer: return QuenviaRoute::tvPlayer(idA);
-    case Kind::vodPlayer: return QuenviaRoute::vodPlayer(idA, std::nullopt);
-    case Kind::assetCollection: return QuenviaRoute::assetCollection(QStringLiteral("featured"), QStringLiteral("T"));
-    case Kind::person: return QuenviaRoute::person(idA, QStringLiteral("P"));
+    case Kind::Auth: return QuenviaRoute::auth();
+    case Kind::AuthByPhone: return QuenviaRoute::authByPhone();
+    case Kind::AuthCode: return QuenviaRoute::authCode(QStringLiteral("+79123456789"), when);
+    case Kind::Profiles: return QuenviaRoute::profiles();
+    case Kind::ProfileEdit: return QuenviaRoute::profileEdit();
+    case Kind::ProfilePinCodeView:
+        return QuenviaRoute::profilePinCodeView(idA, idB, when, PinCodeViewState::Check, QStringLiteral("PIN"));
+    case Kind::Settings: return QuenviaRoute::settings();
+    case Kind::Subscriptions: return QuenviaRoute::subscriptions();
+    case Kind::Movie: return QuenviaRoute::movie(idA);
+    case Kind::Serial: return QuenviaRoute::serial(idA);
+    case Kind::SeasonsView: return QuenviaRoute::seasonsView(idA, QStringLiteral("S"), std::nullopt, {});
+    case Kind::TvPlayer: return QuenviaRoute::tvPlayer(idA);
+    case Kind::VodPlayer: return QuenviaRoute::vodPlayer(idA, std::nullopt);
+    case Kind::AssetCollection: return QuenviaRoute::assetCollection(QStringLiteral("featured"), QStringLiteral("T"));
+    case Kind::Person: return QuenviaRoute::person(idA, QStringLiteral("P"));
     }
     return {};
 }
@@ -106,8 +106,8 @@ private Q_SLOTS:
             << QuenviaRoute::seasonsView(idA, QStringLiteral("S"), poster, {})
             << QuenviaRoute::seasonsView(idA, QStringLiteral("S"), otherSize, {}) << false;
         QTest::newRow("PIN screen modes")
-            << QuenviaRoute::profilePinCodeView(idA, idB, when, PinCodeViewState::check, {})
-            << QuenviaRoute::profilePinCodeView(idA, idB, when, PinCodeViewState::setNew, {}) << false;
+            << QuenviaRoute::profilePinCodeView(idA, idB, when, PinCodeViewState::Check, {})
+            << QuenviaRoute::profilePinCodeView(idA, idB, when, PinCodeViewState::SetNew, {}) << false;
         QTest::newRow("code screen dates")
             << QuenviaRoute::authCode(QStringLiteral("1"), when)
             << QuenviaRoute::authCode(QStringLiteral("1"), when.addSecs(1)) << false;
@@ -147,7 +147,7 @@ private Q_SLOTS:
                                  "ProfileEditView", "ProfilePinCodeView", "SettingsView", "SubscriptionView",
                                  "MovieDetailView", "SerialDetailView", "SeasonsView", "TVPlayerView",
                                  "VODPlayerView", "AssetCollectionView", "PersonView"};
-        for (int kind = 0; kind <= static_cast<int>(Kind::person); ++kind)
+        for (int kind = 0; kind <= static_cast<int>(Kind::Person); ++kind)
             QTest::newRow(qPrintable(QuenviaRoute::caseName(Kind(kind)))) << kind << QString::fromLatin1(screens[kind]);
     }
 
@@ -180,36 +180,36 @@ private Q_SLOTS:
 
         const QList<Kind> none;
         QTest::newRow("pop on an empty path") << none << "pop" << none;
-        QTest::newRow("pop alone") << QList{Kind::movie} << "pop" << none;
-        QTest::newRow("pop a lone player") << QList{Kind::vodPlayer} << "pop" << none;
-        QTest::newRow("pop, no player below") << QList{Kind::movie, Kind::subscriptions} << "pop" << QList{Kind::movie};
+        QTest::newRow("pop alone") << QList{Kind::Movie} << "pop" << none;
+        QTest::newRow("pop a lone player") << QList{Kind::VodPlayer} << "pop" << none;
+        QTest::newRow("pop, no player below") << QList{Kind::Movie, Kind::Subscriptions} << "pop" << QList{Kind::Movie};
         QTest::newRow("pop with two players below")
-            << QList{Kind::movie, Kind::vodPlayer, Kind::vodPlayer, Kind::subscriptions} << "pop" << QList{Kind::movie};
-        QTest::newRow("pop a player over a player") << QList{Kind::vodPlayer, Kind::vodPlayer} << "pop" << none;
+            << QList{Kind::Movie, Kind::VodPlayer, Kind::VodPlayer, Kind::Subscriptions} << "pop" << QList{Kind::Movie};
+        QTest::newRow("pop a player over a player") << QList{Kind::VodPlayer, Kind::VodPlayer} << "pop" << none;
         QTest::newRow("a player below another screen is not counted")
-            << QList{Kind::vodPlayer, Kind::movie, Kind::vodPlayer} << "pop" << QList{Kind::vodPlayer, Kind::movie};
+            << QList{Kind::VodPlayer, Kind::Movie, Kind::VodPlayer} << "pop" << QList{Kind::VodPlayer, Kind::Movie};
         QTest::newRow("the live player is not an on-demand player")
-            << QList{Kind::movie, Kind::tvPlayer, Kind::subscriptions} << "pop" << QList{Kind::movie, Kind::tvPlayer};
-        QTest::newRow("pop 3 with two pushed") << QList{Kind::auth, Kind::authByPhone} << "pop3"
-                                               << QList{Kind::auth, Kind::authByPhone};
-        QTest::newRow("pop 3 with three pushed") << QList{Kind::auth, Kind::authByPhone, Kind::authCode} << "pop3"
+            << QList{Kind::Movie, Kind::TvPlayer, Kind::Subscriptions} << "pop" << QList{Kind::Movie, Kind::TvPlayer};
+        QTest::newRow("pop 3 with two pushed") << QList{Kind::Auth, Kind::AuthByPhone} << "pop3"
+                                               << QList{Kind::Auth, Kind::AuthByPhone};
+        QTest::newRow("pop 3 with three pushed") << QList{Kind::Auth, Kind::AuthByPhone, Kind::AuthCode} << "pop3"
                                                  << none;
         QTest::newRow("pop 3 over a player")
-            << QList{Kind::movie, Kind::vodPlayer, Kind::auth, Kind::authByPhone, Kind::authCode} << "pop3"
-            << QList{Kind::movie};
+            << QList{Kind::Movie, Kind::VodPlayer, Kind::Auth, Kind::AuthByPhone, Kind::AuthCode} << "pop3"
+            << QList{Kind::Movie};
         QTest::newRow("pop 2, counted screens are not tested")
-            << QList{Kind::movie, Kind::vodPlayer, Kind::vodPlayer} << "pop2" << QList{Kind::movie};
+            << QList{Kind::Movie, Kind::VodPlayer, Kind::VodPlayer} << "pop2" << QList{Kind::Movie};
         QTest::newRow("pop 2 over a player")
-            << QList{Kind::serial, Kind::vodPlayer, Kind::profiles, Kind::profilePinCodeView} << "pop2"
-            << QList{Kind::serial};
+            << QList{Kind::Serial, Kind::VodPlayer, Kind::Profiles, Kind::ProfilePinCodeView} << "pop2"
+            << QList{Kind::Serial};
         QTest::newRow("pop 2, no player below")
-            << QList{Kind::serial, Kind::profiles, Kind::profilePinCodeView} << "pop2" << QList{Kind::serial};
-        QTest::newRow("pop 0 changes nothing") << QList{Kind::movie} << "pop0" << QList{Kind::movie};
-        QTest::newRow("pop to root") << QList{Kind::movie, Kind::vodPlayer, Kind::subscriptions, Kind::auth, Kind::authByPhone}
+            << QList{Kind::Serial, Kind::Profiles, Kind::ProfilePinCodeView} << "pop2" << QList{Kind::Serial};
+        QTest::newRow("pop 0 changes nothing") << QList{Kind::Movie} << "pop0" << QList{Kind::Movie};
+        QTest::newRow("pop to root") << QList{Kind::Movie, Kind::VodPlayer, Kind::Subscriptions, Kind::Auth, Kind::AuthByPhone}
                                      << "root" << none;
         QTest::newRow("pop to root when empty") << none << "root" << none;
         QTest::newRow("back takes the top alone")
-            << QList{Kind::movie, Kind::vodPlayer, Kind::subscriptions} << "back" << QList{Kind::movie, Kind::vodPlayer};
+            << QList{Kind::Movie, Kind::VodPlayer, Kind::Subscriptions} << "back" << QList{Kind::Movie, Kind::VodPlayer};
         QTest::newRow("back on an empty path") << none << "back" << none;
     }
 
@@ -254,7 +254,7 @@ private Q_SLOTS:
         coordinator.pop();
         QCOMPARE(coordinator.depth(), 0);
         coordinator.push(QuenviaRoute::serial(idB));
-        QCOMPARE(kinds(coordinator), QList{Kind::serial});
+        QCOMPARE(kinds(coordinator), QList{Kind::Serial});
         QCOMPARE(coordinator.top(), QuenviaRoute::serial(idB));
     }
 };

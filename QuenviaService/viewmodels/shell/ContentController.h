@@ -1,14 +1,13 @@
 #pragma once
-#include "AppViewModel.h"
-#include "NavigationCoordinator.h"
-#include "UserInfo.h"
-#include "dto/enums/Selection.h"
+#include "viewmodels/shell/AppViewModel.h"
+#include "viewmodels/shell/NavigationCoordinator.h"
+#include "viewmodels/shell/UserInfo.h"
+#include "viewmodels/shell/Selection.h"
 
 #include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QVariantMap>
-#include <QtQml/qqmlregistration.h>
 
 namespace quenvia {
 
@@ -18,19 +17,14 @@ namespace quenvia {
 class ContentController : public QObject
 {
     Q_OBJECT
-    QML_ELEMENT
     Q_PROPERTY(quenvia::AppViewModel *appViewModel READ appViewModel WRITE setAppViewModel NOTIFY appViewModelChanged)
     Q_PROPERTY(quenvia::NavigationCoordinator *coordinator READ coordinator CONSTANT)
     Q_PROPERTY(quenvia::UserInfo *userInfo READ userInfo CONSTANT)
     Q_PROPERTY(QList<int> tabs READ tabValues NOTIFY tabsChanged)
-    Q_PROPERTY(Tab selection READ selectionTab WRITE setSelectionTab NOTIFY selectionChanged)
+    Q_PROPERTY(quenvia::TabSelection::Selection selection READ selection WRITE setSelection NOTIFY selectionChanged)
     Q_PROPERTY(bool showAlert READ showAlert WRITE setShowAlert NOTIFY showAlertChanged)
 
 public:
-    // The tabs, in tab order; the same cases as Selection.
-    enum class Tab { Home, Movies, Serials, Tv, Kids, My, Search };
-    Q_ENUM(Tab)
-
     explicit ContentController(QObject *parent = nullptr);
     ContentController(UserInfo::ProfileSwitcher switcher, QObject *parent = nullptr);
     ~ContentController() override;
@@ -47,8 +41,6 @@ public:
     QList<int> tabValues() const;
     Selection selection() const { return m_selection; }
     void setSelection(Selection selection);
-    Tab selectionTab() const { return static_cast<Tab>(m_selection); }
-    void setSelectionTab(Tab tab) { setSelection(static_cast<Selection>(tab)); }
 
     bool showAlert() const { return m_showAlert; }
     void setShowAlert(bool show);
@@ -73,7 +65,7 @@ private:
     NavigationCoordinator *m_coordinator;
     UserInfo *m_userInfo;
     QList<Selection> m_tabs;
-    Selection m_selection = Selection::home;
+    Selection m_selection = Selection::Home;
     bool m_showAlert = false;
     bool m_handedOver = false;
 };

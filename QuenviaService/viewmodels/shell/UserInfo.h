@@ -6,7 +6,6 @@
 #include <QDateTime>
 #include <QObject>
 #include <QUuid>
-#include <QtQml/qqmlregistration.h>
 
 #include <functional>
 #include <optional>
@@ -18,8 +17,6 @@ namespace quenvia {
 class UserInfo : public QObject
 {
     Q_OBJECT
-    QML_ELEMENT
-    QML_UNCREATABLE("The content root owns the current user.")
     Q_PROPERTY(bool isAuth READ isAuth NOTIFY isAuthChanged)
     Q_PROPERTY(QUuid profileId READ profileId NOTIFY profileIdChanged)
     Q_PROPERTY(QString name READ name NOTIFY nameChanged)

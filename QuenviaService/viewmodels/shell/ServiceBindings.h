@@ -1,6 +1,6 @@
 #pragma once
-#include "RootLoader.h"
-#include "UserInfo.h"
+#include "viewmodels/shell/RootLoader.h"
+#include "viewmodels/shell/UserInfo.h"
 
 #include <memory>
 

@@ -1,4 +1,4 @@
-#include "QuenviaRoute.h"
+#include "viewmodels/shell/QuenviaRoute.h"
 
 #include <QMetaEnum>
 #include <QStringList>
@@ -78,7 +78,10 @@ QuenviaRoute::Kind QuenviaRoute::kind() const
 
 QString QuenviaRoute::caseName(Kind kind)
 {
-    return QString::fromLatin1(QMetaEnum::fromType<Kind>().valueToKey(static_cast<int>(kind)));
+    QString name = QString::fromLatin1(QMetaEnum::fromType<Kind>().valueToKey(static_cast<int>(kind)));
+    if (!name.isEmpty())
+        name[0] = name[0].toLower();
+    return name;
 }
 
 QString QuenviaRoute::caseName() const
@@ -89,21 +92,21 @@ QString QuenviaRoute::caseName() const
 QString QuenviaRoute::screenName(Kind kind)
 {
     switch (kind) {
-    case Kind::auth: return QStringLiteral("AuthView");
-    case Kind::authByPhone: return QStringLiteral("AuthByPhoneView");
-    case Kind::authCode: return QStringLiteral("AuthPhoneCodeView");
-    case Kind::profiles: return QStringLiteral("ProfilesView");
-    case Kind::profileEdit: return QStringLiteral("ProfileEditView");
-    case Kind::profilePinCodeView: return QStringLiteral("ProfilePinCodeView");
-    case Kind::settings: return QStringLiteral("SettingsView");
-    case Kind::subscriptions: return QStringLiteral("SubscriptionView");
-    case Kind::movie: return QStringLiteral("MovieDetailView");
-    case Kind::serial: return QStringLiteral("SerialDetailView");
-    case Kind::seasonsView: return QStringLiteral("SeasonsView");
-    case Kind::tvPlayer: return QStringLiteral("TVPlayerView");
-    case Kind::vodPlayer: return QStringLiteral("VODPlayerView");
-    case Kind::assetCollection: return QStringLiteral("AssetCollectionView");
-    case Kind::person: return QStringLiteral("PersonView");
+    case Kind::Auth: return QStringLiteral("AuthView");
+    case Kind::AuthByPhone: return QStringLiteral("AuthByPhoneView");
+    case Kind::AuthCode: return QStringLiteral("AuthPhoneCodeView");
+    case Kind::Profiles: return QStringLiteral("ProfilesView");
+    case Kind::ProfileEdit: return QStringLiteral("ProfileEditView");
+    case Kind::ProfilePinCodeView: return QStringLiteral("ProfilePinCodeView");
+    case Kind::Settings: return QStringLiteral("SettingsView");
+    case Kind::Subscriptions: return QStringLiteral("SubscriptionView");
+    case Kind::Movie: return QStringLiteral("MovieDetailView");
+    case Kind::Serial: return QStringLiteral("SerialDetailView");
+    case Kind::SeasonsView: return QStringLiteral("SeasonsView");
+    case Kind::TvPlayer: return QStringLiteral("TVPlayerView");
+    case Kind::VodPlayer: return QStringLiteral("VODPlayerView");
+    case Kind::AssetCollection: return QStringLiteral("AssetCollectionView");
+    case Kind::Person: return QStringLiteral("PersonView");
     }
     return {};
 }

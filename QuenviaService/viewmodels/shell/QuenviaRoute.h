@@ -1,27 +1,52 @@
 #pragma once
 #include "models/ImageModel.h"
 #include "models/SeasonModel.h"
-#include "profiles/PinCodeViewState.h"
+#include "viewmodels/profiles/PinCodeViewState.h"
 
 #include <QDateTime>
 #include <QList>
 #include <QString>
 #include <QUuid>
 #include <QVariantMap>
-#include <QtQml/qqmlregistration.h>
 
 #include <optional>
 #include <variant>
 
 namespace quenvia {
 
+namespace RouteKind {
+Q_NAMESPACE
+
+// The cases of a route; QML reads them as RouteKind.Movie, ….
+enum class Kind {
+    Auth,
+    AuthByPhone,
+    AuthCode,
+    Profiles,
+    ProfileEdit,
+    ProfilePinCodeView,
+    Settings,
+    Subscriptions,
+    Movie,
+    Serial,
+    SeasonsView,
+    TvPlayer,
+    VodPlayer,
+    AssetCollection,
+    Person,
+};
+Q_ENUM_NS(Kind)
+
+} // namespace RouteKind
+
 // One pushable screen with the values it is built from. Routes are plain
 // immutable values: compared and hashed by case and every payload field.
 class QuenviaRoute
 {
     Q_GADGET
-    QML_VALUE_TYPE(quenviaRoute)
-    Q_PROPERTY(Kind kind READ kind CONSTANT)
+    // A RouteKind value, as an int: Qt 6.4's compiled bindings fail on an enum
+    // property of a value type ("TypeError: Type error").
+    Q_PROPERTY(int kind READ kindValue CONSTANT)
     Q_PROPERTY(QString caseName READ caseName CONSTANT)
     Q_PROPERTY(QString text READ text CONSTANT)
     Q_PROPERTY(QString screenName READ screenName CONSTANT)
@@ -29,24 +54,7 @@ class QuenviaRoute
 
 public:
     // Declaration order of the cases; also the order of the payload variant.
-    enum class Kind {
-        auth,
-        authByPhone,
-        authCode,
-        profiles,
-        profileEdit,
-        profilePinCodeView,
-        settings,
-        subscriptions,
-        movie,
-        serial,
-        seasonsView,
-        tvPlayer,
-        vodPlayer,
-        assetCollection,
-        person,
-    };
-    Q_ENUM(Kind)
+    using Kind = RouteKind::Kind;
 
     struct Auth { bool operator==(const Auth &) const = default; };
     struct AuthByPhone { bool operator==(const AuthByPhone &) const = default; };
@@ -63,7 +71,7 @@ public:
         QUuid checkProfileId;
         QUuid nextProfileId;
         QDateTime lastCallDate;
-        PinCodeViewState viewState = PinCodeViewState::check;
+        PinCodeViewState viewState = PinCodeViewState::Check;
         QString descriptionText;
         bool operator==(const ProfilePinCode &) const = default;
     };
@@ -151,7 +159,8 @@ public:
     static QuenviaRoute person(const QUuid &id, const QString &title) { return QuenviaRoute(Person{id, title}); }
 
     Kind kind() const;
-    // The case name as declared, for example "vodPlayer".
+    int kindValue() const { return static_cast<int>(kind()); }
+    // The case name with a lower-case first letter, for example "vodPlayer".
     QString caseName() const;
     static QString caseName(Kind kind);
     // The type name of the screen the content root shows for the route.

@@ -1,6 +1,6 @@
-#include "ContentController.h"
+#include "viewmodels/shell/ContentController.h"
 
-#include "Environment.h"
+#include "viewmodels/shell/Environment.h"
 #include "services/AlertCenter.h"
 
 namespace quenvia {
@@ -30,11 +30,11 @@ QList<Selection> ContentController::presentTabs(bool isChild, bool showTv)
 {
     QList<Selection> tabs;
     if (!isChild) {
-        tabs << Selection::home << Selection::movies << Selection::serials;
+        tabs << Selection::Home << Selection::Movies << Selection::Serials;
         if (showTv)
-            tabs << Selection::tv;
+            tabs << Selection::Tv;
     }
-    tabs << Selection::kids << Selection::my << Selection::search;
+    tabs << Selection::Kids << Selection::My << Selection::Search;
     return tabs;
 }
 
@@ -86,7 +86,7 @@ void ContentController::appear()
         m_userInfo->changeProfile(profile->id);
     }
     if (m_userInfo->isChild())
-        setSelection(Selection::kids);
+        setSelection(Selection::Kids);
 }
 
 void ContentController::handleCustomInfo(const QVariantMap &userInfo)

@@ -1,13 +1,10 @@
 #pragma once
-#include "NavigationCoordinator.h"
-#include "UserInfo.h"
+#include "viewmodels/shell/NavigationCoordinator.h"
+#include "viewmodels/shell/UserInfo.h"
 
 #include <QObject>
 #include <QPointer>
-#include <QtQml/qqmlregistration.h>
 
-class QQmlEngine;
-class QJSEngine;
 
 namespace quenvia {
 
@@ -17,14 +14,11 @@ namespace quenvia {
 class Environment : public QObject
 {
     Q_OBJECT
-    QML_ELEMENT
-    QML_SINGLETON
     Q_PROPERTY(quenvia::NavigationCoordinator *coordinator READ coordinator NOTIFY changed)
     Q_PROPERTY(quenvia::UserInfo *userInfo READ userInfo NOTIFY changed)
 
 public:
     static Environment &instance();
-    static Environment *create(QQmlEngine *, QJSEngine *);
 
     NavigationCoordinator *coordinator() const { return m_coordinator; }
     UserInfo *userInfo() const { return m_userInfo; }

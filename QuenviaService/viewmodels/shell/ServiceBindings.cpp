@@ -1,4 +1,4 @@
-#include "ServiceBindings.h"
+#include "viewmodels/shell/ServiceBindings.h"
 
 #include "api/AccountApiClient.h"
 #include "api/MainSectionApiClient.h"

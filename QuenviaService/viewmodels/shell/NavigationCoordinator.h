@@ -1,9 +1,8 @@
 #pragma once
-#include "QuenviaRoute.h"
+#include "viewmodels/shell/QuenviaRoute.h"
 
 #include <QList>
 #include <QObject>
-#include <QtQml/qqmlregistration.h>
 
 namespace quenvia {
 
@@ -13,7 +12,6 @@ namespace quenvia {
 class NavigationCoordinator : public QObject
 {
     Q_OBJECT
-    QML_ELEMENT
     Q_PROPERTY(int depth READ depth NOTIFY pathChanged)
     Q_PROPERTY(QuenviaRoute top READ top NOTIFY pathChanged)
 
@@ -54,9 +52,6 @@ private:
 class Routes : public QObject
 {
     Q_OBJECT
-    QML_ELEMENT
-    QML_SINGLETON
-
 public:
     using QObject::QObject;
 

@@ -1,7 +1,4 @@
-#include "Environment.h"
-
-#include <QJSEngine>
-#include <QQmlEngine>
+#include "viewmodels/shell/Environment.h"
 
 namespace quenvia {
 
@@ -9,12 +6,6 @@ Environment &Environment::instance()
 {
     static Environment environment;
     return environment;
-}
-
-Environment *Environment::create(QQmlEngine *, QJSEngine *)
-{
-    QJSEngine::setObjectOwnership(&instance(), QJSEngine::CppOwnership);
-    return &instance();
 }
 
 void Environment::publish(NavigationCoordinator *coordinator, UserInfo *userInfo)

@@ -1,8 +1,8 @@
-#include "AppViewModel.h"
+#include "viewmodels/shell/AppViewModel.h"
 
 #include "constants/MainSectionConst.h"
 
-#include "ServiceBindings.h"
+#include "viewmodels/shell/ServiceBindings.h"
 
 #include <QDebug>
 #include <QPointer>

@@ -1,12 +1,11 @@
 #pragma once
-#include "RootLoader.h"
+#include "viewmodels/shell/RootLoader.h"
 #include "models/ProfileModel.h"
 #include "models/ViewModelState.h"
 
 #include <QList>
 #include <QObject>
 #include <QVariant>
-#include <QtQml/qqmlregistration.h>
 
 #include <exception>
 #include <memory>
@@ -21,8 +20,7 @@ namespace quenvia {
 class AppViewModel : public QObject
 {
     Q_OBJECT
-    QML_ELEMENT
-    Q_PROPERTY(LoadState state READ state NOTIFY stateChanged)
+    Q_PROPERTY(quenvia::ViewModelStatus::Status state READ state NOTIFY stateChanged)
     Q_PROPERTY(QVariantList profiles READ profileCards NOTIFY stateChanged)
     Q_PROPERTY(ScreenState screenState READ screenState NOTIFY screenStateChanged)
     Q_PROPERTY(bool isShowMainSectionTv READ isShowMainSectionTv NOTIFY isShowMainSectionTvChanged)
@@ -31,9 +29,6 @@ class AppViewModel : public QObject
     Q_PROPERTY(QVariant alertMessage READ alertMessageValue NOTIFY alertMessageChanged)
 
 public:
-    // The cases of ViewModelState, in its order.
-    enum class LoadState { Idle, Loading, Loaded, Failed };
-    Q_ENUM(LoadState)
     enum class ScreenState { Profiles, Content };
     Q_ENUM(ScreenState)
 
@@ -42,7 +37,7 @@ public:
     AppViewModel(std::shared_ptr<RootLoader> loader, QObject *parent = nullptr);
 
     const ViewModelState<QList<ProfileModel>> &loadState() const { return m_state; }
-    LoadState state() const { return static_cast<LoadState>(m_state.status()); }
+    ViewModelStatus::Status state() const { return m_state.status(); }
     // The loaded profiles, in the server's order; empty unless loaded.
     QList<ProfileModel> profiles() const;
     // The picker's cards: "id", "name", "isChild" and "description" (the age

@@ -1,4 +1,4 @@
-#include "NavigationCoordinator.h"
+#include "viewmodels/shell/NavigationCoordinator.h"
 
 #include <cmath>
 
@@ -25,7 +25,7 @@ void NavigationCoordinator::push(const QuenviaRoute &route)
 int NavigationCoordinator::playerRunBelow(int count) const
 {
     int run = 0;
-    for (int i = depth() - count - 1; i >= 0 && m_path.at(i).kind() == QuenviaRoute::Kind::vodPlayer; --i)
+    for (int i = depth() - count - 1; i >= 0 && m_path.at(i).kind() == QuenviaRoute::Kind::VodPlayer; --i)
         ++run;
     return run;
 }
@@ -68,9 +68,9 @@ void NavigationCoordinator::removeLast(int count)
 QuenviaRoute Routes::profilePinCodeView(const QUuid &checkProfileId, const QUuid &nextProfileId,
                                         const QDateTime &lastCallDate, int viewState, const QString &descriptionText)
 {
-    const auto state = viewState == static_cast<int>(PinCodeViewState::setNew)     ? PinCodeViewState::setNew
-                       : viewState == static_cast<int>(PinCodeViewState::reminder) ? PinCodeViewState::reminder
-                                                                                   : PinCodeViewState::check;
+    const auto state = viewState == static_cast<int>(PinCodeViewState::SetNew)     ? PinCodeViewState::SetNew
+                       : viewState == static_cast<int>(PinCodeViewState::Reminder) ? PinCodeViewState::Reminder
+                                                                                   : PinCodeViewState::Check;
     return QuenviaRoute::profilePinCodeView(checkProfileId, nextProfileId, lastCallDate, state, descriptionText);
 }
 

@@ -1,6 +1,6 @@
-#include "UserInfo.h"
+#include "viewmodels/shell/UserInfo.h"
 
-#include "ServiceBindings.h"
+#include "viewmodels/shell/ServiceBindings.h"
 
 #include <QDebug>
 
