@@ -1,4 +1,4 @@
-#include "MediaAddress.h"
+#include "platform/media/MediaAddress.h"
 
 #include <QRegularExpression>
 

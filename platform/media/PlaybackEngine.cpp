@@ -1,6 +1,6 @@
-#include "PlaybackEngine.h"
+#include "platform/media/PlaybackEngine.h"
 
-#include "MediaAddress.h"
+#include "platform/media/MediaAddress.h"
 
 #include <QCoreApplication>
 #include <QTimer>

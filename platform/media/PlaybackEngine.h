@@ -1,7 +1,7 @@
 #pragma once
-#include "PlaybackAudioTrack.h"
-#include "PlaybackCompletion.h"
-#include "PlaybackLoadOptions.h"
+#include "platform/media/PlaybackAudioTrack.h"
+#include "platform/media/PlaybackCompletion.h"
+#include "platform/media/PlaybackLoadOptions.h"
 
 #include <QCoroTask>
 #include <QList>

@@ -1,4 +1,4 @@
-#include "ScriptedPlaybackEngine.h"
+#include "platform/media/ScriptedPlaybackEngine.h"
 
 #include <QTimer>
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "PlaybackEngine.h"
+#include "platform/media/PlaybackEngine.h"
 
 #include <QStringList>
 
