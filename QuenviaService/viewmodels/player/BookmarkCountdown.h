@@ -1,5 +1,5 @@
 #pragma once
-#include "VODPlayerRules.h"
+#include "viewmodels/player/VODPlayerRules.h"
 
 namespace quenvia {
 

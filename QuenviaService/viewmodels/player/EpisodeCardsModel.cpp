@@ -1,4 +1,4 @@
-#include "EpisodeCardsModel.h"
+#include "viewmodels/player/EpisodeCardsModel.h"
 
 #include <algorithm>
 

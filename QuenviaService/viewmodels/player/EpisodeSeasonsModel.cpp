@@ -1,4 +1,4 @@
-#include "EpisodeSeasonsModel.h"
+#include "viewmodels/player/EpisodeSeasonsModel.h"
 
 #include <algorithm>
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "EpisodeCardsModel.h"
+#include "viewmodels/player/EpisodeCardsModel.h"
 #include "models/SeasonModel.h"
 
 #include <QAbstractListModel>

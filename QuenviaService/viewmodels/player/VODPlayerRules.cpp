@@ -1,4 +1,4 @@
-#include "VODPlayerRules.h"
+#include "viewmodels/player/VODPlayerRules.h"
 
 #include "constants/PlayerConst.h"
 #include "extensions/DateExtensions.h"

@@ -1,4 +1,4 @@
-#include "VODPlayerServices.h"
+#include "viewmodels/player/VODPlayerServices.h"
 
 #include "api/AssetApiClient.h"
 #include "api/BookmarksApiClient.h"

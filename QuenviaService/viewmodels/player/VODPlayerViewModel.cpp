@@ -1,4 +1,4 @@
-#include "VODPlayerViewModel.h"
+#include "viewmodels/player/VODPlayerViewModel.h"
 
 #include "api/ApiError.h"
 #include "extensions/DateExtensions.h"

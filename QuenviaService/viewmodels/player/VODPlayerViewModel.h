@@ -1,8 +1,8 @@
 #pragma once
-#include "BookmarkCountdown.h"
-#include "EpisodeSeasonsModel.h"
-#include "VODPlayerRules.h"
-#include "VODPlayerServices.h"
+#include "viewmodels/player/BookmarkCountdown.h"
+#include "viewmodels/player/EpisodeSeasonsModel.h"
+#include "viewmodels/player/VODPlayerRules.h"
+#include "viewmodels/player/VODPlayerServices.h"
 #include "models/VODPlayerModel.h"
 #include "platform/media/PlaybackEngine.h"
 
