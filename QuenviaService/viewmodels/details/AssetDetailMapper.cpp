@@ -1,4 +1,4 @@
-#include "AssetDetailMapper.h"
+#include "viewmodels/details/AssetDetailMapper.h"
 
 #include "helpers/ImageHelper.h"
 

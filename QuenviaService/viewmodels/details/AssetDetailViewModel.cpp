@@ -1,7 +1,7 @@
-#include "AssetDetailViewModel.h"
+#include "viewmodels/details/AssetDetailViewModel.h"
 
-#include "AssetDetailMapper.h"
-#include "EpisodeToPlay.h"
+#include "viewmodels/details/AssetDetailMapper.h"
+#include "viewmodels/details/EpisodeToPlay.h"
 #include "api/AssetApiClient.h"
 #include "helpers/StringHelper.h"
 #include "services/AuthService.h"

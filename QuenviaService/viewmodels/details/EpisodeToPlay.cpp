@@ -1,4 +1,4 @@
-#include "EpisodeToPlay.h"
+#include "viewmodels/details/EpisodeToPlay.h"
 
 #include "services/BookmarkService.h"
 #include "services/WatchedService.h"

@@ -1,4 +1,4 @@
-#include "MovieDetailViewModel.h"
+#include "viewmodels/details/MovieDetailViewModel.h"
 
 namespace quenvia {
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "AssetDetailViewModel.h"
+#include "viewmodels/details/AssetDetailViewModel.h"
 
 namespace quenvia {
 

@@ -1,6 +1,6 @@
-#include "PersonViewModel.h"
+#include "viewmodels/details/PersonViewModel.h"
 
-#include "AssetDetailMapper.h"
+#include "viewmodels/details/AssetDetailMapper.h"
 #include "api/PersonApiClient.h"
 
 #include <QDebug>

@@ -1,4 +1,4 @@
-#include "SeasonViewModel.h"
+#include "viewmodels/details/SeasonViewModel.h"
 
 #include "services/BookmarkService.h"
 

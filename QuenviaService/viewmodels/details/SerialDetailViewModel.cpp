@@ -1,4 +1,4 @@
-#include "SerialDetailViewModel.h"
+#include "viewmodels/details/SerialDetailViewModel.h"
 
 namespace quenvia {
 

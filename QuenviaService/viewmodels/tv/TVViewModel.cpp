@@ -1,4 +1,4 @@
-#include "TVViewModel.h"
+#include "viewmodels/tv/TVViewModel.h"
 
 #include "api/EpgApiClient.h"
 #include "services/ChannelService.h"
