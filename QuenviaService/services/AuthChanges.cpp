@@ -1,4 +1,4 @@
-#include "AuthChanges.h"
+#include "services/AuthChanges.h"
 
 #include <QCoreApplication>
 

@@ -1,4 +1,4 @@
-#include "AssetCollectionViewModel.h"
+#include "viewmodels/catalogue/AssetCollectionViewModel.h"
 
 #include "api/AssetCollectionApiClient.h"
 #include "helpers/ImageHelper.h"

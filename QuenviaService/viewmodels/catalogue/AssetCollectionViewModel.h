@@ -1,6 +1,6 @@
 #pragma once
-#include "CardListModel.h"
-#include "RequestSlot.h"
+#include "viewmodels/catalogue/CardListModel.h"
+#include "viewmodels/catalogue/RequestSlot.h"
 #include "models/ViewModelState.h"
 
 #include <QObject>

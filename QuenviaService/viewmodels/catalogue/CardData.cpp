@@ -1,4 +1,4 @@
-#include "CardData.h"
+#include "viewmodels/catalogue/CardData.h"
 
 #include <algorithm>
 #include <cmath>

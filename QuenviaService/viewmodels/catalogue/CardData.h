@@ -1,5 +1,5 @@
 #pragma once
-#include "CatalogueCard.h"
+#include "viewmodels/catalogue/CatalogueCard.h"
 
 #include <QVariantMap>
 

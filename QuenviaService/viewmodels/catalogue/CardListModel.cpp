@@ -1,6 +1,6 @@
-#include "CardListModel.h"
+#include "viewmodels/catalogue/CardListModel.h"
 
-#include "CardData.h"
+#include "viewmodels/catalogue/CardData.h"
 
 namespace quenvia {
 

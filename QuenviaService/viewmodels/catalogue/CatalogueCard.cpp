@@ -1,4 +1,4 @@
-#include "CatalogueCard.h"
+#include "viewmodels/catalogue/CatalogueCard.h"
 
 namespace quenvia {
 

@@ -1,4 +1,4 @@
-#include "ItemsetRowLayout.h"
+#include "viewmodels/catalogue/ItemsetRowLayout.h"
 
 namespace quenvia {
 

@@ -1,4 +1,4 @@
-#include "ItemsetRowsModel.h"
+#include "viewmodels/catalogue/ItemsetRowsModel.h"
 
 namespace quenvia {
 

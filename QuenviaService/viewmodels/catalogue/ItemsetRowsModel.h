@@ -1,6 +1,6 @@
 #pragma once
-#include "CardListModel.h"
-#include "ItemsetRowLayout.h"
+#include "viewmodels/catalogue/CardListModel.h"
+#include "viewmodels/catalogue/ItemsetRowLayout.h"
 #include "models/MainSectionItemsetModel.h"
 
 #include <QAbstractListModel>

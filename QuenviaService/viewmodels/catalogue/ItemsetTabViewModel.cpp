@@ -1,4 +1,4 @@
-#include "ItemsetTabViewModel.h"
+#include "viewmodels/catalogue/ItemsetTabViewModel.h"
 
 #include "api/MainSectionApiClient.h"
 

@@ -1,6 +1,6 @@
 #pragma once
-#include "ItemsetRowsModel.h"
-#include "RequestSlot.h"
+#include "viewmodels/catalogue/ItemsetRowsModel.h"
+#include "viewmodels/catalogue/RequestSlot.h"
 #include "dto/PagedResultDto.h"
 #include "dto/mainsection/MainSectionItemsetDto.h"
 #include "models/ViewModelState.h"

@@ -1,4 +1,4 @@
-#include "MyViewModel.h"
+#include "viewmodels/catalogue/MyViewModel.h"
 
 #include "constants/MainSectionConst.h"
 #include "services/AuthChanges.h"

@@ -1,5 +1,5 @@
 #pragma once
-#include "ItemsetTabViewModel.h"
+#include "viewmodels/catalogue/ItemsetTabViewModel.h"
 
 #include <functional>
 

@@ -1,4 +1,4 @@
-#include "RequestSlot.h"
+#include "viewmodels/catalogue/RequestSlot.h"
 
 namespace quenvia {
 

@@ -1,4 +1,4 @@
-#include "SearchViewModel.h"
+#include "viewmodels/catalogue/SearchViewModel.h"
 
 #include "api/SearchApiClient.h"
 #include "helpers/ImageHelper.h"

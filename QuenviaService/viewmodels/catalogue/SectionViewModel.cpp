@@ -1,4 +1,4 @@
-#include "SectionViewModel.h"
+#include "viewmodels/catalogue/SectionViewModel.h"
 
 #include "constants/MainSectionConst.h"
 

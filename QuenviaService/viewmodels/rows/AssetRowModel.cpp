@@ -1,6 +1,6 @@
-#include "AssetRowModel.h"
+#include "viewmodels/rows/AssetRowModel.h"
 
-#include "RowSync.h"
+#include "viewmodels/rows/RowSync.h"
 
 #include <cmath>
 

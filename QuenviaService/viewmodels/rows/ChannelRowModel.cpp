@@ -1,6 +1,6 @@
-#include "ChannelRowModel.h"
+#include "viewmodels/rows/ChannelRowModel.h"
 
-#include "RowSync.h"
+#include "viewmodels/rows/RowSync.h"
 
 namespace quenvia {
 

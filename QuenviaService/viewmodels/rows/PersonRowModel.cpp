@@ -1,6 +1,6 @@
-#include "PersonRowModel.h"
+#include "viewmodels/rows/PersonRowModel.h"
 
-#include "RowSync.h"
+#include "viewmodels/rows/RowSync.h"
 
 namespace quenvia {
 

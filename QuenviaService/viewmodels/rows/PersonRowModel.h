@@ -1,5 +1,5 @@
 #pragma once
-#include "RowListModel.h"
+#include "viewmodels/rows/RowListModel.h"
 #include "models/PersonModel.h"
 
 namespace quenvia {

@@ -1,6 +1,6 @@
-#include "SeasonRowModel.h"
+#include "viewmodels/rows/SeasonRowModel.h"
 
-#include "RowSync.h"
+#include "viewmodels/rows/RowSync.h"
 
 namespace quenvia {
 

@@ -1,6 +1,6 @@
 #pragma once
-#include "AssetRowModel.h"
-#include "RowListModel.h"
+#include "viewmodels/rows/AssetRowModel.h"
+#include "viewmodels/rows/RowListModel.h"
 #include "models/SeasonModel.h"
 
 #include <memory>
