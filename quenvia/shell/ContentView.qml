@@ -82,7 +82,11 @@ FocusScope {
             const below = list.length > 0 ? list[list.length - 1] : tabsPage
             // Under an open alert, what had the focus before the alert.
             below.savedFocus = alert.opened ? alert.restoreFocusTo : Window.activeFocusItem
-            const page = destination.createObject(stackHost, {route: root.coordinator.routeAt(list.length)})
+            const page = destination.createObject(stackHost, {
+                route: root.coordinator.routeAt(list.length),
+                coordinator: root.coordinator,
+                userInfo: controller.userInfo
+            })
             list.push(page)
         }
         for (let i = 0; i < list.length; ++i)

@@ -10,6 +10,9 @@ SpatialScope {
     id: root
 
     required property quenviaRoute route
+    // Handed on to the route's screen.
+    required property NavigationCoordinator coordinator
+    required property UserInfo userInfo
     // The item that had the focus when a screen was pushed over this one.
     property Item savedFocus: null
 
