@@ -22,6 +22,10 @@ public:
 
     virtual ~SignInProvider() = default;
 
+    // Whether this platform offers an account sign-in at all (the screens
+    // show no button for it otherwise).
+    virtual bool isAvailable() const { return true; }
+
     // Whether a window is there to present the sheet from.
     virtual bool hasPresentationAnchor() const = 0;
 

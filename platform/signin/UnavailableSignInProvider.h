@@ -8,6 +8,7 @@ namespace quenvia {
 class UnavailableSignInProvider final : public SignInProvider
 {
 public:
+    bool isAvailable() const override { return false; }
     // True while the application shows a window.
     bool hasPresentationAnchor() const override;
     void performRequest(std::vector<Scope> scopes, Completion completion) override;

@@ -1,0 +1,100 @@
+#include "AuthByPhoneViewModel.h"
+
+#include "api/AuthApiClient.h"
+#include "extensions/DateExtensions.h"
+#include "helpers/PhoneNumberHelper.h"
+#include "services/AuthService.h"
+#include "services/CountryService.h"
+#include "viewmodels/login/LoginTexts.h"
+
+#include <QDebug>
+
+namespace quenvia {
+
+AuthByPhoneViewModel::AuthByPhoneViewModel(QObject *parent) : LoginViewModelBase(0, parent) {}
+
+void AuthByPhoneViewModel::setPhone(const QString &phone)
+{
+    if (phone == m_phone)
+        return;
+    m_phone = phone;
+    Q_EMIT phoneChanged();
+}
+
+int AuthByPhoneViewModel::digitCount() const
+{
+    return int(m_phone.size()) - (m_phone.startsWith(QLatin1Char('+')) ? 1 : 0);
+}
+
+void AuthByPhoneViewModel::appear()
+{
+    if (m_prefillStarted)
+        return;
+    m_prefillStarted = true;
+    prefill();
+}
+
+QCoro::Task<> AuthByPhoneViewModel::prefill()
+{
+    const std::optional<qint64> countryId = AuthService::getCountryId();
+    if (!countryId)
+        co_return;
+    const QPointer<AuthByPhoneViewModel> self(this);
+    // Never throws: without the list the number simply starts with "+".
+    const std::optional<CountryDto> country = co_await CountryService(this).getCountry(*countryId);
+    if (!self || !country)
+        co_return;
+    m_regionCode = country->codeIso2;
+    // Digits the user typed meanwhile are kept.
+    if (m_phone == QLatin1String("+"))
+        setPhone(PhoneNumberHelper::diallingPrefix(country->phoneCode));
+}
+
+void AuthByPhoneViewModel::typeDigit(int digit)
+{
+    if (digit < 0 || digit > 9 || isBusy() || digitCount() >= maxDigits)
+        return;
+    setMessage({});
+    setPhone(m_phone + QChar(u'0' + digit));
+}
+
+void AuthByPhoneViewModel::deleteDigit()
+{
+    if (isBusy() || digitCount() == 0)
+        return;
+    setMessage({});
+    setPhone(m_phone.chopped(1));
+}
+
+void AuthByPhoneViewModel::sendCode()
+{
+    if (isBusy())
+        return;
+    const std::optional<QString> number = PhoneNumberHelper::validE164(m_phone, m_regionCode);
+    if (!number) {
+        setMessage(LoginTexts::invalidPhone());
+        return;
+    }
+    send(*number);
+}
+
+QCoro::Task<> AuthByPhoneViewModel::send(QString number)
+{
+    const QPointer<AuthByPhoneViewModel> self(this);
+    setBusy(true);
+    setMessage({});
+    const bool delivered = co_await AuthApiClient(this).sendPhoneCode(number);
+    if (!self)
+        co_return;
+    setBusy(false);
+    if (!delivered) {
+        qInfo().noquote() << "Error when send phone code";
+        setMessage(LoginTexts::sendFailed());
+        co_return;
+    }
+    const QDateTime now = m_clock ? m_clock() : QDateTime::currentDateTimeUtc();
+    if (NavigationCoordinator *navigation = coordinator())
+        navigation->push(QuenviaRoute::authCode(number, DateExtensions::reformatted(now)));
+}
+
+} // namespace quenvia

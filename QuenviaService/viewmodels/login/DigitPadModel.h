@@ -1,0 +1,31 @@
+#pragma once
+#include "services/Unique.h"
+
+#include <QAbstractListModel>
+
+#include <vector>
+
+namespace quenvia {
+
+// The keys of a digit pad in their order (1 to 9, then 0), each with an
+// identity of its own; made once with its view model and never changed.
+class DigitPadModel : public QAbstractListModel
+{
+    Q_OBJECT
+
+public:
+    enum Role { ValueRole = Qt::UserRole + 1, KeyIdRole };
+
+    explicit DigitPadModel(QObject *parent = nullptr);
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+    const std::vector<Unique> &digits() const { return m_digits; }
+
+private:
+    const std::vector<Unique> m_digits;
+};
+
+} // namespace quenvia

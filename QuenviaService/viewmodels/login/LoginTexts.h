@@ -1,0 +1,17 @@
+#pragma once
+#include <QString>
+
+// What the sign-in view models say to the user (the screens' own labels live in QML).
+namespace quenvia::LoginTexts {
+
+inline QString promoSubscription() { return QStringLiteral("Вам бесплатно подключена промо подписка до "); }
+inline QString invalidPhone() { return QStringLiteral("Проверьте номер: такого номера не существует"); }
+inline QString sendFailed() { return QStringLiteral("Не удалось отправить код. Попробуйте еще раз"); }
+inline QString codeSent() { return QStringLiteral("Код отправлен"); }
+inline QString wrongCode() { return QStringLiteral("Код неверный или устарел"); }
+inline QString signInFailed() { return QStringLiteral("Не удалось войти. Попробуйте еще раз"); }
+inline QString profilesFailed() { return QStringLiteral("Не удалось загрузить профили. Попробуйте еще раз"); }
+inline QString noProfiles() { return QStringLiteral("В аккаунте нет профилей"); }
+inline QString platformSignInFailed() { return QStringLiteral("Не удалось войти через Apple. Попробуйте еще раз"); }
+
+} // namespace quenvia::LoginTexts

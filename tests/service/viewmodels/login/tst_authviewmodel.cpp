@@ -1,0 +1,383 @@
+#include "LoginTestSupport.h"
+
+#include "platform/signin/SignInProvider.h"
+#include "services/AlertCenter.h"
+#include "viewmodels/login/AuthViewModel.h"
+#include "viewmodels/login/LoginTexts.h"
+
+#include "dto/account/AccountDto.h"
+
+#include <QTimer>
+
+using namespace quenvia;
+using namespace quenvia::test;
+using namespace std::chrono_literals;
+using Status = ViewModelStatus::Status;
+
+namespace {
+
+constexpr auto statusPath = "/v1/auth/device-codes/status";
+constexpr auto generatePath = "/v1/auth/device-codes/generate";
+
+// A platform account sign-in that answers as told.
+class ScriptedSignIn final : public SignInProvider
+{
+public:
+    explicit ScriptedSignIn(Outcome outcome) : m_outcome(std::move(outcome)) {}
+    bool hasPresentationAnchor() const override { return true; }
+    void performRequest(std::vector<Scope>, Completion completion) override
+    {
+        ++requests;
+        QTimer::singleShot(0, [completion, outcome = m_outcome] { completion(outcome); });
+    }
+    int requests = 0;
+
+private:
+    Outcome m_outcome;
+};
+
+SignInCredential platformCredential(const QByteArray &token)
+{
+    SignInCredential credential;
+    credential.kind = SignInCredential::Kind::platformAccount;
+    credential.identityToken = token;
+    return credential;
+}
+
+} // namespace
+
+class TstAuthViewModel : public QObject
+{
+    Q_OBJECT
+    std::unique_ptr<LoginPeer> m_peer;
+    std::unique_ptr<AuthViewModel> m_vm;
+
+    LoginPeer &peer() { return *m_peer; }
+
+    AuthViewModel &makeViewModel(std::shared_ptr<SignInProvider> provider = defaultSignInProvider())
+    {
+        m_vm = std::make_unique<AuthViewModel>(std::move(provider));
+        m_vm->setPollIntervalForTesting(40ms);
+        m_vm->setCoordinator(&peer().coordinator);
+        m_vm->setUserInfo(&peer().userInfo);
+        peer().openScreens({QuenviaRoute::auth()});
+        return *m_vm;
+    }
+
+    // Shows the screen and waits for its first code.
+    AuthViewModel &shownWithCode(std::shared_ptr<SignInProvider> provider = defaultSignInProvider())
+    {
+        AuthViewModel &vm = makeViewModel(std::move(provider));
+        vm.appear();
+        [&] { QTRY_COMPARE(vm.status(), Status::Loaded); }();
+        return vm;
+    }
+
+    int statusPolls() const { return m_peer->server.count("POST", statusPath); }
+
+private Q_SLOTS:
+    void init() { m_peer = std::make_unique<LoginPeer>(); }
+    void cleanup()
+    {
+        m_vm.reset();
+        m_peer.reset();
+    }
+
+    void confirmedCodeSignsInAsTheAccountsProfileAndCloses()
+    {
+        LogCapture log;
+        AuthViewModel &vm = shownWithCode();
+        QVERIFY(!vm.code().isEmpty());
+        QCOMPARE(vm.url(), AuthViewModel::codeUrl(vm.code()));
+        QVERIFY(vm.url().endsWith(QStringLiteral("/code?code=") + vm.code()));
+        QTRY_VERIFY(statusPolls() >= 2);
+        QSignalSpy posted(&AlertCenter::instance(), &AlertCenter::customInfoPosted);
+        QVERIFY(!LoginPeer::signedIn());
+        QCOMPARE(peer().coordinator.depth(), 2);
+
+        QSignalSpy signedIn(&vm, &LoginViewModelBase::signedIn);
+        QVERIFY(peer().demo().approveDeviceCode(vm.code().toStdString()));
+        QTRY_COMPARE(signedIn.count(), 1);
+        QVERIFY(LoginPeer::signedIn());
+        QVERIFY(peer().userInfo.isAuth());
+        QCOMPARE(peer().userInfo.name(), QStringLiteral("Андрей"));
+        // The sign-in screen is closed, what was beneath it stays.
+        QCOMPARE(peer().coordinator.depth(), 1);
+        QCOMPARE(peer().coordinator.top().kind(), QuenviaRoute::Kind::movie);
+        // The demo account has no promotion to announce.
+        QCOMPARE(posted.count(), 0);
+        // Nothing more is asked once signed in.
+        const int polls = statusPolls();
+        QTest::qWait(200);
+        QCOMPARE(statusPolls(), polls);
+        QVERIFY(log.neverMentions(vm.code()));
+        const auto pair = AuthService::getAuthInfo();
+        QVERIFY(pair);
+        QVERIFY(log.neverMentions(pair->authToken));
+        QVERIFY(log.neverMentions(*pair->refreshToken));
+    }
+
+    void continuesAsTheProfileTheTokenNames()
+    {
+        const std::string child = peer().demo().profileIdOf(devserver::DemoBackend::kDemoPhone, "Маша");
+        const auto pair = peer().demo().signIn(devserver::DemoBackend::kDemoPhone, child);
+        AuthViewModel &vm = shownWithCode();
+        peer().server.on("POST", statusPath, json(LoginPeer::tokenAnswer(pair)));
+        QTRY_VERIFY(peer().userInfo.isAuth());
+        QCOMPARE(peer().userInfo.profileId(), QUuid::fromString(QString::fromStdString(child)));
+        QVERIFY(peer().userInfo.isChild());
+        QCOMPARE(peer().coordinator.depth(), 1);
+        Q_UNUSED(vm);
+    }
+
+    void pollGoesOnThroughFailures_data()
+    {
+        QTest::addColumn<ScriptedAnswer>("failure");
+        QTest::newRow("server error") << json(R"({"message":"down"})", 503);
+        ScriptedAnswer dropped;
+        dropped.dropConnection = true;
+        QTest::newRow("connection dropped") << dropped;
+        QTest::newRow("broken answer") << json(R"({"accessToken":)");
+    }
+
+    void pollGoesOnThroughFailures()
+    {
+        QFETCH(ScriptedAnswer, failure);
+        LogCapture log;
+        AuthViewModel &vm = shownWithCode();
+        const QString code = vm.code();
+        peer().server.on("POST", statusPath, failure);
+        QTRY_VERIFY(log.lines().count(QStringLiteral("Error when check device code status")) >= 2);
+        QCOMPARE(vm.status(), Status::Loaded);
+        QCOMPARE(vm.code(), code);
+        QVERIFY(vm.isPolling());
+
+        // The server is back: the confirmation made meanwhile still signs in.
+        QVERIFY(peer().demo().approveDeviceCode(code.toStdString()));
+        peer().server.clearScripts();
+        QTRY_VERIFY(peer().userInfo.isAuth());
+        QCOMPARE(peer().coordinator.depth(), 1);
+    }
+
+    void expiredCodeIsReplaced()
+    {
+        QDateTime now = QDateTime::currentDateTimeUtc();
+        AuthViewModel &vm = makeViewModel();
+        vm.setClockForTesting([&now] { return now; });
+        vm.appear();
+        QTRY_COMPARE(vm.status(), Status::Loaded);
+        const QString first = vm.code();
+        QVERIFY(vm.expireDate() > now);
+
+        // The app's own clock passes the expiry: it asks for a new code at the next tick.
+        now = vm.expireDate().addSecs(1);
+        QTRY_VERIFY(vm.code() != first);
+        QCOMPARE(vm.status(), Status::Loaded);
+        QCOMPARE(vm.url(), AuthViewModel::codeUrl(vm.code()));
+        QCOMPARE(peer().server.count("POST", generatePath), 2);
+
+        // The service forgot the code first (it answers 404): a new one as well.
+        now = QDateTime::currentDateTimeUtc();
+        const QString second = vm.code();
+        peer().demo().setClock([] { return std::chrono::system_clock::now() + std::chrono::hours(1); });
+        QTRY_VERIFY(vm.code() != second);
+        QVERIFY(peer().userInfo.isAuth() == false);
+    }
+
+    void pollStopsWithTheScreenAndResumesOnReturn()
+    {
+        AuthViewModel &vm = shownWithCode();
+        QTRY_VERIFY(statusPolls() >= 1);
+        vm.disappear();
+        QVERIFY(!vm.isPolling());
+        const int polls = statusPolls();
+        QTest::qWait(250);
+        QCOMPARE(statusPolls(), polls);
+
+        vm.appear();
+        QTRY_VERIFY(statusPolls() > polls);
+        QCOMPARE(peer().server.count("POST", generatePath), 1);
+    }
+
+    void answerAfterTheScreenWentAwayChangesNothing()
+    {
+        const auto pair = peer().demo().signIn(devserver::DemoBackend::kDemoPhone);
+        AuthViewModel &vm = shownWithCode();
+        ScriptedAnswer late = json(LoginPeer::tokenAnswer(pair));
+        late.delayMs = 300;
+        peer().server.on("POST", statusPath, late);
+        const int polls = statusPolls();
+        QTRY_VERIFY(statusPolls() > polls);
+        vm.disappear();
+        QTest::qWait(500);
+        QVERIFY(!peer().userInfo.isAuth());
+        QVERIFY(!LoginPeer::signedIn());
+        QCOMPARE(peer().coordinator.depth(), 2);
+
+        // And the screen closed for good while a request is on the way.
+        vm.appear();
+        QTRY_VERIFY(statusPolls() > polls + 1);
+        m_vm.reset();
+        QTest::qWait(500);
+        QVERIFY(!peer().userInfo.isAuth());
+        QCOMPARE(peer().coordinator.depth(), 2);
+    }
+
+    void failedFirstCodeOffersRetry()
+    {
+        LogCapture log;
+        peer().server.on("POST", generatePath, json(R"({"message":"down"})", 500));
+        AuthViewModel &vm = makeViewModel();
+        vm.appear();
+        QTRY_COMPARE(vm.status(), Status::Failed);
+        QVERIFY(log.lines().contains(QStringLiteral("Error when generate device code")));
+        QVERIFY(vm.code().isEmpty());
+        QCOMPARE(statusPolls(), 0);
+
+        peer().server.clearScripts();
+        vm.retry();
+        QTRY_COMPARE(vm.status(), Status::Loaded);
+        QTRY_VERIFY(statusPolls() >= 1);
+    }
+
+    void promotionIsAnnouncedAfterSignIn_data()
+    {
+        QTest::addColumn<ScriptedAnswer>("account");
+        QTest::addColumn<QString>("notice");
+        const std::string promo =
+            R"({"id":"6f9619ff-8b86-d011-b42d-00cf4fc964ff","createdDate":"2029-01-01T00:00:00Z","devices":[],)"
+            R"("subscriptions":[{"id":"1b4e28ba-2fa1-11d2-883f-0016d3cca427","isEnabled":true,"uri":"promo",)"
+            R"("title":"Promo","isPromo":true,"subscriptionPlans":[],"userSubscription":{)"
+            R"("userId":"6f9619ff-8b86-d011-b42d-00cf4fc964ff","status":"active","subscriptionProvider":"Apple",)"
+            R"("price":0,"priceCurrency":"RUB","isAutoRenewEnabled":false,)"
+            R"("billingCycleStartDate":"2030-03-01T10:00:00Z","billingCycleEndDate":"2030-03-15T10:00:00Z",)"
+            R"("billingPeriod":14,"billingPeriodUnit":"day","connectedDate":"2030-03-01T10:00:00Z",)"
+            R"("paymentProvider":"Apple"}}]})";
+        QTest::newRow("promotion") << json(promo) << LoginTexts::promoSubscription() + QStringLiteral("15.03.2030");
+        // Without the account the sign-in still completes, only the notice is missing.
+        QTest::newRow("account not loaded") << json(R"({"message":"down"})", 500) << QString();
+    }
+
+    void promotionIsAnnouncedAfterSignIn()
+    {
+        QFETCH(ScriptedAnswer, account);
+        QFETCH(QString, notice);
+        AuthViewModel &vm = shownWithCode();
+        peer().server.on("GET", "/v1/account", account);
+        QSignalSpy posted(&AlertCenter::instance(), &AlertCenter::customInfoPosted);
+        QVERIFY(peer().demo().approveDeviceCode(vm.code().toStdString()));
+        QTRY_VERIFY(peer().userInfo.isAuth());
+        QCOMPARE(peer().coordinator.depth(), 1);
+        QTest::qWait(50);
+        if (notice.isEmpty()) {
+            QCOMPARE(posted.count(), 0);
+            return;
+        }
+        QCOMPARE(posted.count(), 1);
+        // The title alone: no message line under it.
+        const QVariantMap info = posted.at(0).at(0).toMap();
+        QCOMPARE(info.value(QStringLiteral("title")).toString(), notice);
+        QVERIFY(!info.contains(QStringLiteral("message")));
+    }
+
+    void promoMessage_data()
+    {
+        QTest::addColumn<std::string>("subscriptions");
+        QTest::addColumn<QString>("expected");
+        const std::string user = R"("userSubscription":{"userId":"6f9619ff-8b86-d011-b42d-00cf4fc964ff",)"
+                                 R"("subscriptionProvider":"Apple","price":399,"priceCurrency":"RUB",)"
+                                 R"("isAutoRenewEnabled":false,"billingCycleStartDate":"2030-03-01T10:00:00Z",)"
+                                 R"("billingCycleEndDate":"2030-03-15T10:00:00Z","billingPeriod":1,)"
+                                 R"("billingPeriodUnit":"month","connectedDate":"2030-03-01T10:00:00Z",)"
+                                 R"("paymentProvider":"Apple",)";
+        const auto offer = [&](const std::string &promo, const std::string &status) {
+            std::string text = R"({"id":"1b4e28ba-2fa1-11d2-883f-0016d3cca427","isEnabled":true,"uri":"plus",)"
+                               R"("title":"Plus","subscriptionPlans":[])";
+            if (!promo.empty())
+                text += R"(,"isPromo":)" + promo;
+            if (!status.empty())
+                text += "," + user + R"("status":")" + status + R"("})";
+            return text + "}";
+        };
+        const QString notice = LoginTexts::promoSubscription() + QStringLiteral("15.03.2030");
+        QTest::newRow("active promotion") << "[" + offer("true", "active") + "]" << notice;
+        QTest::newRow("second of two") << "[" + offer("false", "active") + "," + offer("true", "active") + "]"
+                                       << notice;
+        QTest::newRow("paid subscription") << "[" + offer("false", "active") + "]" << QString();
+        QTest::newRow("no flag") << "[" + offer("", "active") + "]" << QString();
+        QTest::newRow("promotion not taken") << "[" + offer("true", "") + "]" << QString();
+        QTest::newRow("promotion ended") << "[" + offer("true", "expired") + "]" << QString();
+        QTest::newRow("none") << std::string("[]") << QString();
+    }
+
+    void promoMessage()
+    {
+        QFETCH(std::string, subscriptions);
+        QFETCH(QString, expected);
+        const std::string text = R"({"id":"6f9619ff-8b86-d011-b42d-00cf4fc964ff","createdDate":"2029-01-01T00:00:00Z",)"
+                                 R"("devices":[],"subscriptions":)"
+                                 + subscriptions + "}";
+        const AccountDto account = decodeJsonValue<AccountDto>(Json::parse(text));
+        QCOMPARE(LoginViewModelBase::promoMessage(account).value_or(QString()), expected);
+    }
+
+    void platformSignIn()
+    {
+        // On this platform there is none: the screen offers no button and a call does nothing.
+        {
+            AuthViewModel &vm = shownWithCode();
+            QVERIFY(!vm.platformSignInAvailable());
+            vm.signInWithPlatformAccount();
+            QVERIFY(!vm.isBusy());
+        }
+        cleanup();
+        init();
+
+        auto provider = std::make_shared<ScriptedSignIn>(platformCredential("demo-apple-user"));
+        AuthViewModel &vm = shownWithCode(provider);
+        QVERIFY(vm.platformSignInAvailable());
+        vm.signInWithPlatformAccount();
+        vm.signInWithPlatformAccount();
+        QVERIFY(vm.isBusy());
+        QTRY_VERIFY(peer().userInfo.isAuth());
+        QCOMPARE(provider->requests, 1);
+        QCOMPARE(peer().server.count("POST", "/v1/auth/login/apple"), 1);
+        QCOMPARE(peer().userInfo.name(), QStringLiteral("Андрей"));
+        QCOMPARE(peer().coordinator.depth(), 1);
+    }
+
+    void closedPlatformSheetIsNoFailure()
+    {
+        auto provider = std::make_shared<ScriptedSignIn>(SignInError(SignInError::Code::canceled, QStringLiteral("closed")));
+        AuthViewModel &vm = shownWithCode(provider);
+        vm.signInWithPlatformAccount();
+        QTRY_VERIFY(!vm.isBusy());
+        QVERIFY(vm.message().isEmpty());
+        QCOMPARE(peer().server.count("POST", "/v1/auth/login/apple"), 0);
+        QCOMPARE(peer().coordinator.depth(), 2);
+        QVERIFY(vm.isPolling());
+    }
+
+    void profilesThatCannotBeLoadedCanBeRetried()
+    {
+        AuthViewModel &vm = shownWithCode();
+        peer().server.on("GET", "/v1/account/profiles", json(R"({"message":"down"})", 500));
+        QVERIFY(peer().demo().approveDeviceCode(vm.code().toStdString()));
+        QTRY_VERIFY(vm.canRetrySignIn());
+        QCOMPARE(vm.message(), LoginTexts::profilesFailed());
+        QVERIFY(!vm.isBusy());
+        // The pair is kept: the confirmation is not lost.
+        QVERIFY(LoginPeer::signedIn());
+        QCOMPARE(peer().coordinator.depth(), 2);
+
+        peer().server.clearScripts();
+        vm.retrySignIn();
+        QTRY_VERIFY(peer().userInfo.isAuth());
+        QCOMPARE(peer().coordinator.depth(), 1);
+    }
+};
+
+Q_DECLARE_METATYPE(quenvia::test::ScriptedAnswer)
+
+QTEST_GUILESS_MAIN(TstAuthViewModel)
+#include "tst_authviewmodel.moc"
