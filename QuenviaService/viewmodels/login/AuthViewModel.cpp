@@ -163,20 +163,24 @@ QCoro::Task<> AuthViewModel::poll(quint64 generation)
     const QPointer<AuthViewModel> self(this);
     m_requestRunning = true;
     std::optional<JwtTokenResponse> tokens;
+    bool codeGone = false;
     try {
         tokens = co_await AuthApiClient(requestOwner()).checkDeviceCodeStatus(currentDevice());
     } catch (const ApiError &error) {
         if (!self || generation != m_generation || error.kind() == ApiError::Kind::cancelled)
             co_return;
         m_requestRunning = false;
-        if (error.httpStatus() == 404) {
-            // The service holds no code for this device any more (it ran out there first).
-            co_await loadCode(generation);
+        // 404: the service holds no code for this device any more (it ran out there first).
+        codeGone = error.httpStatus() == 404;
+        if (!codeGone) {
+            // A failed poll loses nothing: the next one asks again.
+            qInfo().noquote() << "Error when check device code status";
+            scheduleNext(m_interval);
             co_return;
         }
-        // A failed poll loses nothing: the next one asks again.
-        qInfo().noquote() << "Error when check device code status";
-        scheduleNext(m_interval);
+    }
+    if (codeGone) {
+        co_await loadCode(generation);
         co_return;
     }
     if (!self || generation != m_generation)

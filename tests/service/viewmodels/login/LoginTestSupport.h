@@ -2,6 +2,7 @@
 // The sign-in view models' surroundings in tests: the demo back end over
 // loopback HTTPS, a first start of the app, the current user and a
 // navigation path with the sign-in screens on it.
+#include "ApiTestSupport.h"
 #include "AuthTestSupport.h"
 
 #include "services/AuthService.h"
@@ -60,4 +61,44 @@ struct LoginPeer
     UserInfo userInfo{[](QUuid) -> QCoro::Task<bool> { co_return true; }};
 };
 
+// An error answer with the status.
+inline ScriptedAnswer failure(int status)
+{
+    return json(nlohmann::json{{"message", "failed on purpose"}}.dump(), status);
+}
+
+// A subscription offer as the account answer carries it: its promotion flag
+// when given, and the account's own state in it when given (a billing cycle
+// ending on 15.03.2030).
+inline nlohmann::json offer(std::optional<bool> isPromo, std::optional<std::string> status)
+{
+    nlohmann::json j = {{"id", "1b4e28ba-2fa1-11d2-883f-0016d3cca427"}, {"isEnabled", true}, {"uri", "plus"},
+                        {"title", "Plus"}, {"subscriptionPlans", nlohmann::json::array()}};
+    if (isPromo)
+        j["isPromo"] = *isPromo;
+    if (status)
+        j["userSubscription"] = {{"userId", "6f9619ff-8b86-d011-b42d-00cf4fc964ff"},
+                                 {"status", *status},
+                                 {"subscriptionProvider", "Apple"},
+                                 {"price", 0},
+                                 {"priceCurrency", "RUB"},
+                                 {"isAutoRenewEnabled", false},
+                                 {"billingCycleStartDate", "2030-03-01T10:00:00Z"},
+                                 {"billingCycleEndDate", "2030-03-15T10:00:00Z"},
+                                 {"billingPeriod", 14},
+                                 {"billingPeriodUnit", "day"},
+                                 {"connectedDate", "2030-03-01T10:00:00Z"},
+                                 {"paymentProvider", "Apple"}};
+    return j;
+}
+
+// The account answer with the subscriptions.
+inline nlohmann::json account(nlohmann::json subscriptions)
+{
+    return {{"id", "6f9619ff-8b86-d011-b42d-00cf4fc964ff"}, {"createdDate", "2029-01-01T00:00:00Z"},
+            {"devices", nlohmann::json::array()}, {"subscriptions", std::move(subscriptions)}};
+}
+
 } // namespace quenvia::test
+
+Q_DECLARE_METATYPE(quenvia::test::ScriptedAnswer)

@@ -171,7 +171,7 @@ private Q_SLOTS:
         const auto request = peer().server.requests();
         const auto sent = std::find_if(request.begin(), request.end(),
                                        [](const ReceivedRequest &r) { return r.path == sendPath; });
-        QCOMPARE(Json::parse(sent->body), Json({{"phone", "+79000000000"}}));
+        QVERIFY(Json::parse(sent->body) == Json({{"phone", "+79000000000"}}));
         QVERIFY(peer().demo().phoneCode("+79000000000").has_value());
 
         const QuenviaRoute top = peer().coordinator.top();
@@ -185,8 +185,8 @@ private Q_SLOTS:
     void undeliveredSendSaysSo_data()
     {
         QTest::addColumn<ScriptedAnswer>("answer");
-        QTest::newRow("server error") << json(R"({"message":"down"})", 500);
-        QTest::newRow("refused") << json(R"({"message":"no"})", 400);
+        QTest::newRow("server error") << failure(500);
+        QTest::newRow("refused") << failure(400);
         ScriptedAnswer dropped;
         dropped.dropConnection = true;
         QTest::newRow("connection dropped") << dropped;
@@ -213,8 +213,6 @@ private Q_SLOTS:
         QTRY_COMPARE(peer().coordinator.depth(), 4);
     }
 };
-
-Q_DECLARE_METATYPE(quenvia::test::ScriptedAnswer)
 
 QTEST_GUILESS_MAIN(TstAuthByPhoneViewModel)
 #include "tst_authbyphoneviewmodel.moc"

@@ -172,7 +172,7 @@ private Q_SLOTS:
     {
         askForCode();
         AuthPhoneCodeViewModel &vm = shown();
-        peer().server.on("POST", "/v1/auth/login/phone", json(R"({"message":"down"})", 503));
+        peer().server.on("POST", "/v1/auth/login/phone", failure(503));
         typeCode(vm, sentCode());
         QTRY_VERIFY(!vm.isBusy());
         QCOMPARE(vm.message(), LoginTexts::signInFailed());
@@ -220,7 +220,7 @@ private Q_SLOTS:
     {
         AuthPhoneCodeViewModel &vm = shown(61);
         QVERIFY(vm.canResend());
-        peer().server.on("POST", "/v1/auth/send-sms-code", json(R"({"message":"down"})", 500));
+        peer().server.on("POST", "/v1/auth/send-sms-code", failure(500));
         vm.resend(Channel::sms);
         QTRY_VERIFY(!vm.isBusy());
         QCOMPARE(vm.message(), LoginTexts::sendFailed());
@@ -243,8 +243,6 @@ private Q_SLOTS:
         QCOMPARE(peer().coordinator.depth(), 4);
     }
 };
-
-Q_DECLARE_METATYPE(quenvia::test::ScriptedAnswer)
 
 QTEST_GUILESS_MAIN(TstAuthPhoneCodeViewModel)
 #include "tst_authphonecodeviewmodel.moc"

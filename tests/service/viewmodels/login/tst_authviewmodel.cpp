@@ -133,11 +133,11 @@ private Q_SLOTS:
     void pollGoesOnThroughFailures_data()
     {
         QTest::addColumn<ScriptedAnswer>("failure");
-        QTest::newRow("server error") << json(R"({"message":"down"})", 503);
+        QTest::newRow("server error") << failure(503);
         ScriptedAnswer dropped;
         dropped.dropConnection = true;
         QTest::newRow("connection dropped") << dropped;
-        QTest::newRow("broken answer") << json(R"({"accessToken":)");
+        QTest::newRow("broken answer") << json("{\"accessToken\":");
     }
 
     void pollGoesOnThroughFailures()
@@ -170,18 +170,23 @@ private Q_SLOTS:
         QVERIFY(vm.expireDate() > now);
 
         // The app's own clock passes the expiry: it asks for a new code at the next tick.
+        const nlohmann::json fresh = {{"device", nlohmann::json::parse(peer().server.requests().back().body)},
+                                      {"code", "NEWCODE"},
+                                      {"expireDate", "2099-01-01T00:00:00Z"}};
+        peer().server.on("POST", generatePath, json(fresh.dump()));
         now = vm.expireDate().addSecs(1);
-        QTRY_VERIFY(vm.code() != first);
+        QTRY_COMPARE(vm.code(), QStringLiteral("NEWCODE"));
         QCOMPARE(vm.status(), Status::Loaded);
-        QCOMPARE(vm.url(), AuthViewModel::codeUrl(vm.code()));
+        QCOMPARE(vm.url(), AuthViewModel::codeUrl(QStringLiteral("NEWCODE")));
         QCOMPARE(peer().server.count("POST", generatePath), 2);
+        QVERIFY(vm.isPolling());
 
-        // The service forgot the code first (it answers 404): a new one as well.
-        now = QDateTime::currentDateTimeUtc();
-        const QString second = vm.code();
-        peer().demo().setClock([] { return std::chrono::system_clock::now() + std::chrono::hours(1); });
-        QTRY_VERIFY(vm.code() != second);
-        QVERIFY(peer().userInfo.isAuth() == false);
+        // The service no longer knows the code (it lapsed there first): a new one as well.
+        peer().server.clearScripts();
+        peer().server.on("POST", statusPath, failure(404));
+        QTRY_VERIFY(vm.code() != QLatin1String("NEWCODE"));
+        QVERIFY(!vm.code().isEmpty());
+        QVERIFY(!peer().userInfo.isAuth());
     }
 
     void pollStopsWithTheScreenAndResumesOnReturn()
@@ -226,7 +231,7 @@ private Q_SLOTS:
     void failedFirstCodeOffersRetry()
     {
         LogCapture log;
-        peer().server.on("POST", generatePath, json(R"({"message":"down"})", 500));
+        peer().server.on("POST", generatePath, failure(500));
         AuthViewModel &vm = makeViewModel();
         vm.appear();
         QTRY_COMPARE(vm.status(), Status::Failed);
@@ -244,18 +249,10 @@ private Q_SLOTS:
     {
         QTest::addColumn<ScriptedAnswer>("account");
         QTest::addColumn<QString>("notice");
-        const std::string promo =
-            R"({"id":"6f9619ff-8b86-d011-b42d-00cf4fc964ff","createdDate":"2029-01-01T00:00:00Z","devices":[],)"
-            R"("subscriptions":[{"id":"1b4e28ba-2fa1-11d2-883f-0016d3cca427","isEnabled":true,"uri":"promo",)"
-            R"("title":"Promo","isPromo":true,"subscriptionPlans":[],"userSubscription":{)"
-            R"("userId":"6f9619ff-8b86-d011-b42d-00cf4fc964ff","status":"active","subscriptionProvider":"Apple",)"
-            R"("price":0,"priceCurrency":"RUB","isAutoRenewEnabled":false,)"
-            R"("billingCycleStartDate":"2030-03-01T10:00:00Z","billingCycleEndDate":"2030-03-15T10:00:00Z",)"
-            R"("billingPeriod":14,"billingPeriodUnit":"day","connectedDate":"2030-03-01T10:00:00Z",)"
-            R"("paymentProvider":"Apple"}}]})";
+        const std::string promo = account(nlohmann::json::array({offer(true, "active")})).dump();
         QTest::newRow("promotion") << json(promo) << LoginTexts::promoSubscription() + QStringLiteral("15.03.2030");
         // Without the account the sign-in still completes, only the notice is missing.
-        QTest::newRow("account not loaded") << json(R"({"message":"down"})", 500) << QString();
+        QTest::newRow("account not loaded") << failure(500) << QString();
     }
 
     void promotionIsAnnouncedAfterSignIn()
@@ -284,29 +281,16 @@ private Q_SLOTS:
     {
         QTest::addColumn<std::string>("subscriptions");
         QTest::addColumn<QString>("expected");
-        const std::string user = R"("userSubscription":{"userId":"6f9619ff-8b86-d011-b42d-00cf4fc964ff",)"
-                                 R"("subscriptionProvider":"Apple","price":399,"priceCurrency":"RUB",)"
-                                 R"("isAutoRenewEnabled":false,"billingCycleStartDate":"2030-03-01T10:00:00Z",)"
-                                 R"("billingCycleEndDate":"2030-03-15T10:00:00Z","billingPeriod":1,)"
-                                 R"("billingPeriodUnit":"month","connectedDate":"2030-03-01T10:00:00Z",)"
-                                 R"("paymentProvider":"Apple",)";
-        const auto offer = [&](const std::string &promo, const std::string &status) {
-            std::string text = R"({"id":"1b4e28ba-2fa1-11d2-883f-0016d3cca427","isEnabled":true,"uri":"plus",)"
-                               R"("title":"Plus","subscriptionPlans":[])";
-            if (!promo.empty())
-                text += R"(,"isPromo":)" + promo;
-            if (!status.empty())
-                text += "," + user + R"("status":")" + status + R"("})";
-            return text + "}";
+        const auto list = [](std::initializer_list<nlohmann::json> offers) {
+            return nlohmann::json(offers).dump();
         };
         const QString notice = LoginTexts::promoSubscription() + QStringLiteral("15.03.2030");
-        QTest::newRow("active promotion") << "[" + offer("true", "active") + "]" << notice;
-        QTest::newRow("second of two") << "[" + offer("false", "active") + "," + offer("true", "active") + "]"
-                                       << notice;
-        QTest::newRow("paid subscription") << "[" + offer("false", "active") + "]" << QString();
-        QTest::newRow("no flag") << "[" + offer("", "active") + "]" << QString();
-        QTest::newRow("promotion not taken") << "[" + offer("true", "") + "]" << QString();
-        QTest::newRow("promotion ended") << "[" + offer("true", "expired") + "]" << QString();
+        QTest::newRow("active promotion") << list({offer(true, "active")}) << notice;
+        QTest::newRow("second of two") << list({offer(false, "active"), offer(true, "active")}) << notice;
+        QTest::newRow("paid subscription") << list({offer(false, "active")}) << QString();
+        QTest::newRow("no flag") << list({offer(std::nullopt, "active")}) << QString();
+        QTest::newRow("promotion not taken") << list({offer(true, std::nullopt)}) << QString();
+        QTest::newRow("promotion ended") << list({offer(true, "expired")}) << QString();
         QTest::newRow("none") << std::string("[]") << QString();
     }
 
@@ -314,11 +298,9 @@ private Q_SLOTS:
     {
         QFETCH(std::string, subscriptions);
         QFETCH(QString, expected);
-        const std::string text = R"({"id":"6f9619ff-8b86-d011-b42d-00cf4fc964ff","createdDate":"2029-01-01T00:00:00Z",)"
-                                 R"("devices":[],"subscriptions":)"
-                                 + subscriptions + "}";
-        const AccountDto account = decodeJsonValue<AccountDto>(Json::parse(text));
-        QCOMPARE(LoginViewModelBase::promoMessage(account).value_or(QString()), expected);
+        const Json answer = account(Json::parse(subscriptions));
+        const AccountDto decoded = decodeJsonValue<AccountDto>(answer, BaseApiClient::dateRule());
+        QCOMPARE(LoginViewModelBase::promoMessage(decoded).value_or(QString()), expected);
     }
 
     void platformSignIn()
@@ -361,7 +343,7 @@ private Q_SLOTS:
     void profilesThatCannotBeLoadedCanBeRetried()
     {
         AuthViewModel &vm = shownWithCode();
-        peer().server.on("GET", "/v1/account/profiles", json(R"({"message":"down"})", 500));
+        peer().server.on("GET", "/v1/account/profiles", failure(500));
         QVERIFY(peer().demo().approveDeviceCode(vm.code().toStdString()));
         QTRY_VERIFY(vm.canRetrySignIn());
         QCOMPARE(vm.message(), LoginTexts::profilesFailed());
@@ -376,8 +358,6 @@ private Q_SLOTS:
         QCOMPARE(peer().coordinator.depth(), 1);
     }
 };
-
-Q_DECLARE_METATYPE(quenvia::test::ScriptedAnswer)
 
 QTEST_GUILESS_MAIN(TstAuthViewModel)
 #include "tst_authviewmodel.moc"
