@@ -168,7 +168,11 @@ Json subscriptionDto(const Offer &offer, const Account *account)
     j["isEnabled"] = true;
     j["uri"] = offer.uri;
     j["title"] = offer.title;
-    j["isPromo"] = false;
+    bool promo = false;
+    if (account)
+        for (const auto &s : account->subscriptions)
+            promo = promo || (s.subscriptionUri == offer.uri && s.promo);
+    j["isPromo"] = promo;
     j["description"] = offer.description;
     j["googleSubscriptionId"] = offer.googleId;
     j["appleSubscriptionId"] = offer.appleId;

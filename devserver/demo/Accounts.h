@@ -30,6 +30,7 @@ struct UserSubscription {
     std::string status = "active";
     std::string provider = "Apple";
     TimePoint connectedDate, cycleStart, cycleEnd;
+    bool promo = false; // given free for a while; the offer then reads as a promotion
 };
 
 struct Bookmark {

@@ -26,6 +26,7 @@ std::string DemoBackend::command(const std::string &line)
                "accounts                list accounts, profiles and PIN codes\n"
                "subscribe [PHONE]       activate the subscription of an account (the demo account by default)\n"
                "unsubscribe [PHONE]     end it\n"
+               "promo [PHONE]           give an account a free 14-day promotional subscription\n"
                "expire                  revoke every access token issued so far (refresh tokens stay valid)\n"
                "complaints              list content complaints\n";
     } else if (name == "approve") {
@@ -58,11 +59,11 @@ std::string DemoBackend::command(const std::string &line)
                 out << "  " << p.name << " " << p.id << (p.isChild ? " child" : "")
                     << (p.pinCode.empty() ? "" : " PIN " + p.pinCode) << "\n";
         }
-    } else if (name == "subscribe" || name == "unsubscribe") {
+    } else if (name == "subscribe" || name == "unsubscribe" || name == "promo") {
         Account *a = d->accountByPhone(phoneOr(first));
         if (!a)
             return "no such account\n";
-        d->setSubscribed(*a, name == "subscribe");
+        d->setSubscribed(*a, name != "unsubscribe", name == "promo");
         out << "done; the app sees it after its next token refresh\n";
     } else if (name == "expire") {
         for (auto &[id, s] : d->sessions)

@@ -389,7 +389,7 @@ struct DemoBackend::Impl {
         return true;
     }
 
-    void setSubscribed(Account &a, bool subscribed)
+    void setSubscribed(Account &a, bool subscribed, bool promo = false)
     {
         a.subscriptions.erase(std::remove_if(a.subscriptions.begin(), a.subscriptions.end(),
                                              [](const UserSubscription &s) { return s.subscriptionUri == "plus"; }),
@@ -398,10 +398,12 @@ struct DemoBackend::Impl {
             UserSubscription s;
             s.subscriptionUri = demoOffer().uri;
             s.connectedDate = s.cycleStart = now();
-            s.cycleEnd = now() + std::chrono::hours(24 * 30);
+            s.cycleEnd = now() + std::chrono::hours(24 * (promo ? 14 : 30));
+            s.promo = promo;
             a.subscriptions.push_back(s);
         }
-        say(std::string("subscription ") + (subscribed ? "activated" : "ended") + " for " + a.phone);
+        say(std::string(promo ? "promotional subscription" : "subscription") + (subscribed ? " activated" : " ended")
+            + " for " + a.phone);
     }
 
     // ---- routing ----

@@ -6,6 +6,7 @@
 #include "viewmodels/login/LoginTexts.h"
 
 #include "dto/account/AccountDto.h"
+#include "extensions/DateFormatter.h"
 
 #include <QTimer>
 
@@ -275,6 +276,17 @@ private Q_SLOTS:
         const QVariantMap info = posted.at(0).at(0).toMap();
         QCOMPARE(info.value(QStringLiteral("title")).toString(), notice);
         QVERIFY(!info.contains(QStringLiteral("message")));
+    }
+
+    void demoPromotionIsAnnounced()
+    {
+        QVERIFY(QString::fromStdString(peer().demo().command("promo")).contains(u"done"_qs));
+        AuthViewModel &vm = shownWithCode();
+        QSignalSpy posted(&AlertCenter::instance(), &AlertCenter::customInfoPosted);
+        QVERIFY(peer().demo().approveDeviceCode(vm.code().toStdString()));
+        QTRY_COMPARE(posted.count(), 1);
+        const QString end = DateFormatter::shortDate(QDateTime::currentDateTimeUtc().addDays(14));
+        QCOMPARE(posted.at(0).at(0).toMap().value(u"title"_qs).toString(), LoginTexts::promoSubscription() + end);
     }
 
     void promoMessage_data()
