@@ -114,13 +114,13 @@ QCoro::Task<> AuthPhoneCodeViewModel::sendAgain(Channel channel)
     const AuthApiClient client(this);
     bool delivered = false;
     switch (channel) {
-    case Channel::call:
+    case Channel::Call:
         delivered = co_await client.sendPhoneCode(m_phone);
         break;
-    case Channel::sms:
+    case Channel::Sms:
         delivered = co_await client.sendSmsCode(m_phone);
         break;
-    case Channel::whatsapp:
+    case Channel::WhatsApp:
         delivered = co_await client.sendWhatsappCode(m_phone);
         break;
     }

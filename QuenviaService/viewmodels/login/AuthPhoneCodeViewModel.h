@@ -24,7 +24,7 @@ class AuthPhoneCodeViewModel : public LoginViewModelBase
 
 public:
     static constexpr int codeDigits = 4;
-    enum class Channel { call, sms, whatsapp };
+    enum class Channel { Call, Sms, WhatsApp };
     Q_ENUM(Channel)
 
     explicit AuthPhoneCodeViewModel(QObject *parent = nullptr);

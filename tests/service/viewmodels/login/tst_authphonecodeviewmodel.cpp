@@ -183,9 +183,9 @@ private Q_SLOTS:
     {
         QTest::addColumn<Channel>("channel");
         QTest::addColumn<QString>("path");
-        QTest::newRow("call") << Channel::call << "/v1/auth/send-phone-code";
-        QTest::newRow("SMS") << Channel::sms << "/v1/auth/send-sms-code";
-        QTest::newRow("WhatsApp") << Channel::whatsapp << "/v1/auth/send-whatsapp-code";
+        QTest::newRow("call") << Channel::Call << "/v1/auth/send-phone-code";
+        QTest::newRow("SMS") << Channel::Sms << "/v1/auth/send-sms-code";
+        QTest::newRow("WhatsApp") << Channel::WhatsApp << "/v1/auth/send-whatsapp-code";
     }
 
     void resendOnceTheCountdownHasRunOut()
@@ -221,7 +221,7 @@ private Q_SLOTS:
         AuthPhoneCodeViewModel &vm = shown(61);
         QVERIFY(vm.canResend());
         peer().server.on("POST", "/v1/auth/send-sms-code", failure(500));
-        vm.resend(Channel::sms);
+        vm.resend(Channel::Sms);
         QTRY_VERIFY(!vm.isBusy());
         QCOMPARE(vm.message(), LoginTexts::sendFailed());
         QCOMPARE(vm.secondsLeft(), 0);
