@@ -1,4 +1,4 @@
-#include "PhoneNumberHelper.h"
+#include "helpers/PhoneNumberHelper.h"
 
 #include <phonenumbers/phonenumberutil.h>
 

@@ -1,4 +1,4 @@
-#include "AuthByPhoneViewModel.h"
+#include "viewmodels/login/AuthByPhoneViewModel.h"
 
 #include "api/AuthApiClient.h"
 #include "extensions/DateExtensions.h"

@@ -1,6 +1,6 @@
 #pragma once
-#include "DigitPadModel.h"
-#include "LoginViewModelBase.h"
+#include "viewmodels/login/DigitPadModel.h"
+#include "viewmodels/login/LoginViewModelBase.h"
 
 #include <QDateTime>
 

@@ -1,4 +1,4 @@
-#include "AuthPhoneCodeViewModel.h"
+#include "viewmodels/login/AuthPhoneCodeViewModel.h"
 
 #include "api/ApiError.h"
 #include "api/AuthApiClient.h"

@@ -1,7 +1,7 @@
 #pragma once
-#include "DigitPadModel.h"
-#include "LoginViewModelBase.h"
-#include "ResendCountdown.h"
+#include "viewmodels/login/DigitPadModel.h"
+#include "viewmodels/login/LoginViewModelBase.h"
+#include "viewmodels/login/ResendCountdown.h"
 
 #include <QDateTime>
 

@@ -1,4 +1,4 @@
-#include "AuthViewModel.h"
+#include "viewmodels/login/AuthViewModel.h"
 
 #include "api/ApiError.h"
 #include "api/AuthApiClient.h"

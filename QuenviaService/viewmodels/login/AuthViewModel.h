@@ -1,5 +1,5 @@
 #pragma once
-#include "LoginViewModelBase.h"
+#include "viewmodels/login/LoginViewModelBase.h"
 #include "models/AuthModel.h"
 #include "models/ViewModelState.h"
 

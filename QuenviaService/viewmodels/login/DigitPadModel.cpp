@@ -1,4 +1,4 @@
-#include "DigitPadModel.h"
+#include "viewmodels/login/DigitPadModel.h"
 
 namespace quenvia {
 

@@ -1,4 +1,4 @@
-#include "LoginViewModelBase.h"
+#include "viewmodels/login/LoginViewModelBase.h"
 
 #include "api/AccountApiClient.h"
 #include "api/ApiError.h"

@@ -1,4 +1,4 @@
-#include "ResendCountdown.h"
+#include "viewmodels/login/ResendCountdown.h"
 
 #include <algorithm>
 

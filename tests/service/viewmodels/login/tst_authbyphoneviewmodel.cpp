@@ -175,7 +175,7 @@ private Q_SLOTS:
         QVERIFY(peer().demo().phoneCode("+79000000000").has_value());
 
         const QuenviaRoute top = peer().coordinator.top();
-        QCOMPARE(top.kind(), QuenviaRoute::Kind::authCode);
+        QCOMPARE(top.kind(), QuenviaRoute::Kind::AuthCode);
         QCOMPARE(top.as<QuenviaRoute::AuthCode>()->phone, QStringLiteral("+79000000000"));
         // The time of the call, without its fraction of a second.
         QCOMPARE(top.as<QuenviaRoute::AuthCode>()->lastCallDate, m_now.addMSecs(-678));

@@ -138,7 +138,7 @@ private Q_SLOTS:
         QVERIFY(LoginPeer::signedIn());
         QCOMPARE(peer().userInfo.name(), QStringLiteral("Андрей"));
         QCOMPARE(peer().coordinator.depth(), 1);
-        QCOMPARE(peer().coordinator.top().kind(), QuenviaRoute::Kind::movie);
+        QCOMPARE(peer().coordinator.top().kind(), QuenviaRoute::Kind::Movie);
 
         const auto pair = AuthService::getAuthInfo();
         for (const QString &secret : {code, phone, QString(phone).remove(0, 1), pair->authToken, *pair->refreshToken})

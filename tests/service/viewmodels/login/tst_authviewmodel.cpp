@@ -104,7 +104,7 @@ private Q_SLOTS:
         QCOMPARE(peer().userInfo.name(), QStringLiteral("Андрей"));
         // The sign-in screen is closed, what was beneath it stays.
         QCOMPARE(peer().coordinator.depth(), 1);
-        QCOMPARE(peer().coordinator.top().kind(), QuenviaRoute::Kind::movie);
+        QCOMPARE(peer().coordinator.top().kind(), QuenviaRoute::Kind::Movie);
         // The demo account has no promotion to announce.
         QCOMPARE(posted.count(), 0);
         // Nothing more is asked once signed in.
