@@ -80,18 +80,8 @@ void AuthByPhoneViewModel::sendCode()
 
 QCoro::Task<> AuthByPhoneViewModel::send(QString number)
 {
-    const QPointer<AuthByPhoneViewModel> self(this);
-    setBusy(true);
-    setMessage({});
-    const bool delivered = co_await AuthApiClient(this).sendPhoneCode(number);
-    if (!self)
+    if (!co_await deliverCode(AuthApiClient(this).sendPhoneCode(number)))
         co_return;
-    setBusy(false);
-    if (!delivered) {
-        qInfo().noquote() << "Error when send phone code";
-        setMessage(LoginTexts::sendFailed());
-        co_return;
-    }
     const QDateTime now = m_clock ? m_clock() : QDateTime::currentDateTimeUtc();
     if (NavigationCoordinator *navigation = coordinator())
         navigation->push(QuenviaRoute::authCode(number, DateExtensions::reformatted(now)));

@@ -108,30 +108,12 @@ void AuthPhoneCodeViewModel::resend(Channel channel)
 
 QCoro::Task<> AuthPhoneCodeViewModel::sendAgain(Channel channel)
 {
-    const QPointer<AuthPhoneCodeViewModel> self(this);
-    setBusy(true);
-    setMessage({});
     const AuthApiClient client(this);
-    bool delivered = false;
-    switch (channel) {
-    case Channel::Call:
-        delivered = co_await client.sendPhoneCode(m_phone);
-        break;
-    case Channel::Sms:
-        delivered = co_await client.sendSmsCode(m_phone);
-        break;
-    case Channel::WhatsApp:
-        delivered = co_await client.sendWhatsappCode(m_phone);
-        break;
-    }
-    if (!self)
+    QCoro::Task<bool> send = channel == Channel::Sms        ? client.sendSmsCode(m_phone)
+                             : channel == Channel::WhatsApp ? client.sendWhatsappCode(m_phone)
+                                                            : client.sendPhoneCode(m_phone);
+    if (!co_await deliverCode(std::move(send)))
         co_return;
-    setBusy(false);
-    if (!delivered) {
-        qInfo().noquote() << "Error when send phone code";
-        setMessage(LoginTexts::sendFailed());
-        co_return;
-    }
     setCode({});
     setMessage(LoginTexts::codeSent());
     setLastCallDate(DateExtensions::reformatted(m_countdown.now()));

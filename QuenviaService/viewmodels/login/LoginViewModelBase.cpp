@@ -68,6 +68,22 @@ std::optional<QString> LoginViewModelBase::promoMessage(const AccountDto &accoun
     return std::nullopt;
 }
 
+QCoro::Task<bool> LoginViewModelBase::deliverCode(QCoro::Task<bool> send)
+{
+    const QPointer<LoginViewModelBase> self(this);
+    setBusy(true);
+    setMessage({});
+    const bool delivered = co_await std::move(send);
+    if (!self)
+        co_return false;
+    setBusy(false);
+    if (!delivered) {
+        qInfo().noquote() << "Error when send phone code";
+        setMessage(LoginTexts::sendFailed());
+    }
+    co_return delivered;
+}
+
 QCoro::Task<> LoginViewModelBase::finishSignIn(JwtTokenResponse tokens)
 {
     if (m_signingIn)

@@ -69,6 +69,11 @@ protected:
     // Whether a sign-in has reached its end (or is on the way): later token pairs are ignored.
     bool isSigningIn() const { return m_signingIn; }
 
+    // Runs one code send as the screen's action: busy while it runs, an
+    // undelivered send logged and said. True once the service took it; false
+    // also when the view model went away meanwhile (then touch nothing).
+    QCoro::Task<bool> deliverCode(QCoro::Task<bool> send);
+
     // Stores the pair as this device's session and continues as its profile.
     // Runs once per view model; a second pair is ignored.
     QCoro::Task<> finishSignIn(JwtTokenResponse tokens);
