@@ -31,6 +31,13 @@ ApiError ApiError::transport(QNetworkReply::NetworkError error, const QString &w
     return e;
 }
 
+ApiError ApiError::tooLarge(qsizetype limit, const QString &where)
+{
+    ApiError e(Kind::transport, text(where + QStringLiteral(": answer larger than %1 bytes").arg(limit)));
+    e.m_networkError = QNetworkReply::UnknownContentError;
+    return e;
+}
+
 ApiError ApiError::status(int httpStatus, const QString &where)
 {
     ApiError e(Kind::status, text(where + QStringLiteral(": HTTP status ") + QString::number(httpStatus)));

@@ -34,6 +34,8 @@ public:
 
     static ApiError invalidRequest(const QString &what);
     static ApiError transport(QNetworkReply::NetworkError error, const QString &where);
+    // A transport failure: the body passed `limit` bytes and the transfer was cut.
+    static ApiError tooLarge(qsizetype limit, const QString &where);
     static ApiError status(int httpStatus, const QString &where);
     static ApiError contentType(int httpStatus, const QString &where);
     static ApiError decoding(const std::string &reason, std::string decodingPath, const QString &where);

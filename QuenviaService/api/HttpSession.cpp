@@ -2,6 +2,7 @@
 
 #include "api/ApiTimings.h"
 #include "api/AccessTokenAdapter.h"
+#include "api/BoundedBody.h"
 #include "api/TlsTrust.h"
 
 #include <QCoreApplication>
@@ -86,21 +87,35 @@ QCoro::Task<HttpResponse> sendOnce(QPointer<HttpSession> session, QNetworkReques
         // the owner's destructor rather than inside it.
         QObject::connect(call.owner.data(), &QObject::destroyed, reply, &QNetworkReply::abort, Qt::QueuedConnection);
     }
+    auto *body = new BoundedBody(reply);
+    // Qt's transfer time-out only sees silence; a peer dripping a byte now and then meets this one.
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    bool overdue = false;
+    QObject::connect(&deadline, &QTimer::timeout, reply, [reply, &overdue] {
+        overdue = true;
+        reply->abort();
+    });
+    deadline.start(session->attemptDeadline());
     co_await reply;
+    deadline.stop();
 
     HttpResponse response;
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (status.isValid())
         response.status = status.toInt();
-    response.networkError = reply->error();
-    if (reply->isOpen())
-        response.body = reply->readAll();
+    response.networkError = overdue ? QNetworkReply::TimeoutError : reply->error();
+    if (body->exceeded())
+        response.networkError = QNetworkReply::UnknownContentError;
+    response.body = body->take();
     response.contentType = reply->rawHeader(QByteArrayLiteral("Content-Type"));
     response.headers = reply->rawHeaderPairs();
     reply->deleteLater();
 
     if (ownerGone(call))
         response.error = ApiError::cancelled(call.description);
+    else if (body->exceeded())
+        response.error = ApiError::tooLarge(body->limit(), call.description);
     else
         response.error = validate(response, outgoing, call.description);
     co_return response;
@@ -160,7 +175,7 @@ QCoro::Task<HttpResponse> run(QPointer<HttpSession> session, std::shared_ptr<Req
 
 HttpSession::HttpSession(std::shared_ptr<RequestInterceptor> interceptor, QObject *parent)
     : QObject(parent), m_manager(new QNetworkAccessManager(this)), m_interceptor(std::move(interceptor)),
-      m_transferTimeout(ApiTimings::transferTimeout)
+      m_transferTimeout(ApiTimings::transferTimeout), m_attemptDeadline(ApiTimings::attemptDeadline)
 {
     // The bearer header must never follow a redirect to another host.
     m_manager->setRedirectPolicy(QNetworkRequest::SameOriginRedirectPolicy);

@@ -19,7 +19,8 @@ namespace quenvia {
 // content type that the request's "Accept" allows for a non-empty body).
 //
 // Settings: transfer time-out (no byte moved for that long aborts the
-// attempt), same-origin redirects only, TLS verification always on with the
+// attempt), a deadline for the whole attempt, bodies up to kMaxAnswerBytes
+// (a longer one, declared or streamed, aborts the transfer), same-origin redirects only, TLS verification always on with the
 // trust of TlsTrust, a User-Agent naming the app. Main thread only.
 class HttpSession : public QObject
 {
@@ -41,6 +42,9 @@ public:
 
     void setTransferTimeout(std::chrono::milliseconds timeout) { m_transferTimeout = timeout; }
     std::chrono::milliseconds transferTimeout() const { return m_transferTimeout; }
+    // However the bytes trickle in, one attempt ends after this long.
+    void setAttemptDeadline(std::chrono::milliseconds deadline) { m_attemptDeadline = deadline; }
+    std::chrono::milliseconds attemptDeadline() const { return m_attemptDeadline; }
 
     QNetworkAccessManager &manager() { return *m_manager; }
 
@@ -54,6 +58,7 @@ private:
     QNetworkAccessManager *m_manager;
     std::shared_ptr<RequestInterceptor> m_interceptor;
     std::chrono::milliseconds m_transferTimeout;
+    std::chrono::milliseconds m_attemptDeadline;
 };
 
 } // namespace quenvia

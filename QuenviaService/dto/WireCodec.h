@@ -21,6 +21,8 @@
 // Input limits: answers over kMaxAnswerBytes or nested deeper than 256 levels
 // fail before any member is read; failures never quote the value, only its path.
 
+#include "constants/AnswerLimits.h"
+
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
@@ -128,9 +130,6 @@ size_t enumHash(E value)
 {
     return std::hash<std::string_view>{}(enumRaw(value));
 }
-
-// The largest answer the codec reads; anything longer fails before parsing.
-inline constexpr qsizetype kMaxAnswerBytes = 64 * 1024 * 1024;
 
 struct DecodeContext
 {

@@ -283,12 +283,44 @@ void Server::handle(const httplib::Request &req, httplib::Response &res)
         res.status = answer->status;
         for (const auto &[name, value] : answer->headers)
             res.set_header(name, value);
+        if (answer->stream) {
+            stream(res, *answer->stream, answer->contentType);
+            return;
+        }
         res.body = answer->body;
         if (!answer->contentType.empty())
             res.set_header("Content-Type", answer->contentType);
         return;
     }
     answerDefault(req, res);
+}
+
+void Server::stream(httplib::Response &res, const StreamedBody &body, const std::string &contentType)
+{
+    // Each piece goes out after its pause; a stop, or a client that hung up, ends the answer.
+    auto written = std::make_shared<size_t>(0);
+    auto piece = [this, body, written](httplib::DataSink &sink) {
+        if (body.pieceIntervalMs > 0 && !sleepFor(body.pieceIntervalMs))
+            return false;
+        size_t size = body.pieceBytes;
+        if (body.bytes >= 0) {
+            const size_t left = static_cast<size_t>(body.bytes) - *written;
+            if (left == 0) {
+                sink.done();
+                return true;
+            }
+            size = std::min(size, left);
+        }
+        const std::string bytes(size, body.fill);
+        *written += size;
+        return sink.write(bytes.data(), bytes.size());
+    };
+    const std::string type = contentType.empty() ? "application/octet-stream" : contentType;
+    if (body.declareLength && body.bytes >= 0)
+        res.set_content_provider(static_cast<size_t>(body.bytes), type,
+                                 [piece](size_t, size_t, httplib::DataSink &sink) { return piece(sink); });
+    else
+        res.set_chunked_content_provider(type, [piece](size_t, httplib::DataSink &sink) { return piece(sink); });
 }
 
 void Server::answerDefault(const httplib::Request &req, httplib::Response &res)

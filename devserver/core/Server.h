@@ -72,6 +72,7 @@ private:
 
     void handle(const httplib::Request &req, httplib::Response &res);
     std::optional<ScriptedAnswer> scriptedFor(const ReceivedRequest &request, const std::string &decodedPath);
+    void stream(httplib::Response &res, const StreamedBody &body, const std::string &contentType);
     void answerDefault(const httplib::Request &req, httplib::Response &res);
     void dropConnection(const httplib::Request &req);
     void shutdownClientSockets();

@@ -17,6 +17,7 @@ namespace quenvia::test {
 
 using ScriptedAnswer = devserver::ScriptedAnswer;
 using ReceivedRequest = devserver::ReceivedRequest;
+using StreamedBody = devserver::StreamedBody;
 
 // The local HTTPS peer for tests, in-process on its own threads: 127.0.0.1 on a free port with the test
 // server certificate. Scripted answers match the path exactly (no query) and win over the demo back end;

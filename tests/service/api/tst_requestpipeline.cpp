@@ -18,6 +18,7 @@ Q_DECLARE_METATYPE(quenvia::HttpMethod)
 Q_DECLARE_METATYPE(quenvia::ApiParameters)
 Q_DECLARE_METATYPE(std::optional<quenvia::ApiParameters>)
 Q_DECLARE_METATYPE(quenvia::ApiPath)
+Q_DECLARE_METATYPE(quenvia::test::StreamedBody)
 
 namespace {
 
@@ -60,6 +61,18 @@ QCoro::Task<ErrorDto> getRecord(QString path, QObject *owner = nullptr)
     return BaseApiClient(owner).request<ErrorDto>(ApiPath(path), HttpMethod::get);
 }
 
+// A call that the test itself gives up on after `limit` (it then ends as cancelled), so that a client that
+// never stops reading fails the test instead of holding it.
+Outcome<ErrorDto> recordWithin(const QString &path, std::chrono::milliseconds limit)
+{
+    auto *owner = new QObject;
+    const QPointer<QObject> guard(owner);
+    QTimer::singleShot(limit, owner, [owner] { owner->deleteLater(); });
+    const auto outcome = outcomeOf(getRecord(path, owner));
+    delete guard.data();
+    return outcome;
+}
+
 } // namespace
 
 class TstRequestPipeline : public QObject
@@ -80,6 +93,7 @@ private Q_SLOTS:
         m_server.clearRequests();
         HttpSession::shared().setInterceptor(m_interceptor);
         HttpSession::shared().setTransferTimeout(ApiTimings::transferTimeout);
+        HttpSession::shared().setAttemptDeadline(ApiTimings::attemptDeadline);
     }
 
     void getCarriesQueryAndHeaders_data()
@@ -340,6 +354,69 @@ private Q_SLOTS:
         QCOMPARE(outcome.error->kind(), ApiError::Kind::transport);
         QVERIFY2(clock.elapsed() < 2000, qPrintable(QString::number(clock.elapsed())));
         QCOMPARE(m_server.count("GET", "/v1/slow"), 1);
+    }
+
+    // The transfer is cut as soon as the body passes the codec's limit, whatever the peer declares or streams;
+    // a 2xx cut short is not sent again.
+    void oversizedAnswerIsCut_data()
+    {
+        QTest::addColumn<StreamedBody>("stream");
+        StreamedBody declared;
+        declared.bytes = qint64(1) << 30;
+        declared.declareLength = true;
+        declared.pieceIntervalMs = 20; // slow enough that reading it all would take minutes
+        QTest::newRow("1 GiB declared") << declared;
+        StreamedBody endless;
+        endless.pieceBytes = 256 * 1024;
+        QTest::newRow("endless chunked") << endless;
+        StreamedBody undeclared = endless;
+        undeclared.bytes = kMaxAnswerBytes + 1;
+        QTest::newRow("one byte too many, chunked") << undeclared;
+    }
+    void oversizedAnswerIsCut()
+    {
+        QFETCH(StreamedBody, stream);
+        ScriptedAnswer answer = json("");
+        answer.stream = stream;
+        m_server.on("GET", "/v1/huge", answer);
+        const auto outcome = recordWithin(QStringLiteral("v1/huge"), 30s);
+        QVERIFY(outcome.error);
+        QCOMPARE(outcome.error->kind(), ApiError::Kind::transport);
+        QCOMPARE(outcome.error->networkError(), QNetworkReply::UnknownContentError);
+        QCOMPARE(m_server.count("GET", "/v1/huge"), 1);
+    }
+
+    // The bound is the codec's own: a record padded with whitespace to exactly the limit still decodes.
+    void answerAtTheLimitIsRead()
+    {
+        std::string body = okBody;
+        body.resize(size_t(kMaxAnswerBytes), ' ');
+        m_server.on("GET", "/v1/padded", json(std::move(body)));
+        const auto outcome = recordWithin(QStringLiteral("v1/padded"), 30s);
+        QVERIFY2(outcome.value, outcome.error ? outcome.error->what() : "");
+        QCOMPARE(outcome.value->code, 7);
+    }
+
+    // Qt's time-out sees only silence; the attempt's deadline ends a peer that drips a byte now and then.
+    void drippingAnswerMeetsTheDeadline()
+    {
+        HttpSession::shared().setTransferTimeout(1s);
+        HttpSession::shared().setAttemptDeadline(1500ms);
+        ScriptedAnswer drip = json("");
+        StreamedBody stream;
+        stream.pieceBytes = 1;
+        stream.pieceIntervalMs = 100;
+        drip.stream = stream;
+        m_server.on("GET", "/v1/drip", drip);
+        QElapsedTimer clock;
+        clock.start();
+        const auto outcome = recordWithin(QStringLiteral("v1/drip"), 10s);
+        const qint64 elapsed = clock.elapsed();
+        QVERIFY(outcome.error);
+        QCOMPARE(outcome.error->kind(), ApiError::Kind::transport);
+        QCOMPARE(outcome.error->networkError(), QNetworkReply::TimeoutError);
+        QVERIFY2(elapsed >= 1400 && elapsed < 5000, qPrintable(QString::number(elapsed)));
+        QCOMPARE(m_server.count("GET", "/v1/drip"), 1);
     }
 
     void redirectsStayOnTheSameOrigin()
