@@ -4,6 +4,7 @@
 
 #include <httplib.h>
 
+#include <algorithm>
 #include <arpa/inet.h>
 #include <csignal>
 #include <cstdio>
@@ -62,6 +63,14 @@ bool isPseudoHeader(const std::string &name)
     return name == "REMOTE_ADDR" || name == "REMOTE_PORT" || name == "LOCAL_ADDR" || name == "LOCAL_PORT";
 }
 
+bool hasControlCharacter(const std::string &text)
+{
+    return std::any_of(text.begin(), text.end(), [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return byte < 0x20 || byte == 0x7f;
+    });
+}
+
 } // namespace
 
 std::string ReceivedRequest::header(const std::string &name) const
@@ -96,7 +105,8 @@ void Server::start()
     m_server->set_payload_max_length(16 * 1024 * 1024);
 
     auto handler = [this](const httplib::Request &req, httplib::Response &res) { handle(req, res); };
-    for (const char *pattern : {".*"}) {
+    // Any path, line breaks included (".*" stops at one), so that the checks in handle() see every request.
+    for (const char *pattern : {R"([\s\S]*)"}) {
         m_server->Get(pattern, handler);
         m_server->Post(pattern, handler);
         m_server->Put(pattern, handler);
@@ -270,6 +280,13 @@ void Server::handle(const httplib::Request &req, httplib::Response &res)
     // tens of milliseconds per 20 KB answer, for nothing on loopback. Answers go out as made. The request
     // object is httplib's own, non-const; only the handler's view of it is const.
     const_cast<httplib::Request &>(req).headers.erase("Accept-Encoding");
+
+    // The file system and the type lookup would read such a path differently ("a.ts%00.html" is the file
+    // a.ts served as HTML); no name the server holds has one.
+    if (hasControlCharacter(decodedPath)) {
+        sendError(res, 400, "control character in path");
+        return;
+    }
 
     if (const auto answer = scriptedFor(request, decodedPath)) {
         if (answer->delayMs > 0 && !sleepFor(answer->delayMs)) {
