@@ -22,8 +22,10 @@ void SeasonViewModel::setSource(QUuid serialId, std::vector<SeasonModel> seasons
 void SeasonViewModel::setState(ViewModelState<std::vector<SeasonModel>> state)
 {
     m_state = std::move(state);
-    if (const auto *seasons = m_state.value())
+    if (const auto *seasons = m_state.value()) {
+        m_current = currentEpisode(*seasons, m_bookmarks.value_or(std::map<QUuid, BookmarkDto>{}));
         m_rows->setRows(*seasons);
+    }
     Q_EMIT stateChanged();
 }
 
@@ -59,6 +61,28 @@ QCoro::Task<void> SeasonViewModel::runLoad(QPointer<SeasonViewModel> self, quint
     auto shown = withBookmarks(std::move(seasons), bookmarks);
     self->m_bookmarks = std::move(bookmarks);
     self->setState(ViewModelState<std::vector<SeasonModel>>::loaded(std::move(shown)));
+}
+
+std::pair<int, int> SeasonViewModel::currentEpisode(const std::vector<SeasonModel> &seasons,
+                                                    const std::map<QUuid, BookmarkDto> &bookmarks)
+{
+    std::optional<std::pair<int, int>> first;
+    std::optional<std::pair<int, int>> newest;
+    QDateTime newestDate;
+    for (size_t s = 0; s < seasons.size(); ++s) {
+        const auto &episodes = seasons[s].episodes;
+        for (size_t e = 0; episodes && e < episodes->size(); ++e) {
+            const std::pair<int, int> place{int(s), int(e)};
+            if (!first)
+                first = place;
+            const auto found = bookmarks.find(episodes->at(e).id);
+            if (found != bookmarks.end() && (!newest || found->second.createdDate > newestDate)) {
+                newest = place;
+                newestDate = found->second.createdDate;
+            }
+        }
+    }
+    return newest ? *newest : first.value_or(std::pair<int, int>{0, 0});
 }
 
 std::vector<SeasonModel> SeasonViewModel::withBookmarks(std::vector<SeasonModel> seasons,

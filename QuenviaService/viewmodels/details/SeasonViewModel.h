@@ -24,6 +24,9 @@ class SeasonViewModel : public QObject
     Q_OBJECT
     Q_PROPERTY(quenvia::ViewModelStatus::Status status READ status NOTIFY stateChanged)
     Q_PROPERTY(quenvia::SeasonRowModel *seasons READ seasons CONSTANT)
+    // Where the focus starts: the newest bookmarked episode, else the first episode there is.
+    Q_PROPERTY(int currentSeasonIndex READ currentSeasonIndex NOTIFY stateChanged)
+    Q_PROPERTY(int currentEpisodeIndex READ currentEpisodeIndex NOTIFY stateChanged)
 
 public:
     explicit SeasonViewModel(QObject *parent = nullptr) : SeasonViewModel(QUuid(), {}, parent) {}
@@ -32,6 +35,12 @@ public:
     // The series and the seasons the series page handed over; before the first appearance.
     void setSource(QUuid serialId, std::vector<SeasonModel> seasons);
     SeasonRowModel *seasons() const { return m_rows; }
+    int currentSeasonIndex() const { return m_current.first; }
+    int currentEpisodeIndex() const { return m_current.second; }
+
+    // The (season, episode) places of the focus start; (0, 0) without episodes.
+    static std::pair<int, int> currentEpisode(const std::vector<SeasonModel> &seasons,
+                                              const std::map<QUuid, BookmarkDto> &bookmarks);
 
     const ViewModelState<std::vector<SeasonModel>> &state() const { return m_state; }
     ViewModelStatus::Status status() const { return m_state.status(); }
@@ -58,6 +67,7 @@ private:
     QUuid m_serialId;
     std::vector<SeasonModel> m_seasons;
     SeasonRowModel *m_rows;
+    std::pair<int, int> m_current{0, 0};
     ViewModelState<std::vector<SeasonModel>> m_state;
     std::optional<std::map<QUuid, BookmarkDto>> m_bookmarks;
     quint64 m_generation = 0;

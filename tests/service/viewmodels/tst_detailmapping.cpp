@@ -388,6 +388,16 @@ private Q_SLOTS:
         QCOMPARE(AssetDetailViewModel::seasonCountText(count), text);
     }
 
+    void focusStartsOnTheNewestBookmarkedEpisode()
+    {
+        const auto shown = seasons({{1, {}}, {2, {21, 22}}, {3, {31}}});
+        QCOMPARE(SeasonViewModel::currentEpisode(shown, {}), std::make_pair(1, 0));
+        const std::map<QUuid, BookmarkDto> bookmarks{{uuid(22), bookmark(22, 10, 3)}, {uuid(31), bookmark(31, 10, 2)},
+                                                     {uuid(99), bookmark(99, 10, 9)}};
+        QCOMPARE(SeasonViewModel::currentEpisode(shown, bookmarks), std::make_pair(1, 1));
+        QCOMPARE(SeasonViewModel::currentEpisode({}, bookmarks), std::make_pair(0, 0));
+    }
+
     void personGridColumns_data()
     {
         QTest::addColumn<double>("width");

@@ -357,6 +357,11 @@ private Q_SLOTS:
         QCOMPARE(viewModel.state().value()->at(0).episodes->at(0).bookmarkPosition, std::optional<qint64>(600));
         QCOMPARE(viewModel.state().value()->at(1).episodes->at(0).bookmarkPosition, std::optional<qint64>(30));
         QCOMPARE(viewModel.bookmarksDict()->size(), size_t(2));
+        // The focus starts on the newest bookmarked episode (equal dates: the first listed).
+        QCOMPARE(viewModel.currentSeasonIndex(), 0);
+        QCOMPARE(viewModel.currentEpisodeIndex(), 0);
+        QCOMPARE(viewModel.seasons()->count(), 2);
+        QCOMPARE(viewModel.seasons()->episodesAt(1)->rows().front().bookmarkPosition, std::optional<qint64>(30));
     }
 
     void seasonsWithoutEpisodesAskForNothing()
