@@ -3,12 +3,10 @@
 #include "viewmodels/details/AssetDetailMapper.h"
 #include "viewmodels/details/EpisodeToPlay.h"
 #include "api/AssetApiClient.h"
-#include "helpers/StringHelper.h"
 #include "services/AuthService.h"
 #include "services/FavoritesService.h"
 
 #include <QDebug>
-#include <QTextBoundaryFinder>
 
 #include <algorithm>
 #include <cmath>
@@ -123,27 +121,6 @@ QString AssetDetailViewModel::playTitle() const
     if (loaded && loaded->episodeToPlay && !loaded->episodeToPlay->title.isEmpty())
         return loaded->episodeToPlay->title;
     return QStringLiteral("Смотреть");
-}
-
-QString AssetDetailViewModel::seasonCountText(int count)
-{
-    return StringHelper::pluralize(count, QStringLiteral("Сезон"), QStringLiteral("Сезона"), QStringLiteral("Сезонов"));
-}
-
-QString AssetDetailViewModel::shortDescription(const QString &description)
-{
-    constexpr int shownCharacters = 300;
-    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, description);
-    int shown = 0;
-    qsizetype end = 0;
-    while (shown < shownCharacters) {
-        const qsizetype next = graphemes.toNextBoundary();
-        if (next < 0)
-            return description;
-        end = next;
-        ++shown;
-    }
-    return end >= description.size() ? description : description.left(end) + QStringLiteral("...");
 }
 
 bool AssetDetailViewModel::needsTokenRefresh(const QDateTime &checkSubscriptionUntil, const QDateTime &now)
@@ -272,15 +249,15 @@ AssetDetailViewModel::PlayAction AssetDetailViewModel::playTapped(bool isAuth)
 {
     const AssetModel *loaded = model();
     if (!loaded)
-        return PlayAction::none;
+        return PlayAction::None;
     if (!isAuth || !loaded->isAvailableForPlay) {
         if (!m_needsReload) {
             m_needsReload = true;
             Q_EMIT needsReloadChanged();
         }
-        return isAuth ? PlayAction::subscriptions : PlayAction::auth;
+        return isAuth ? PlayAction::Subscriptions : PlayAction::Auth;
     }
-    return playAssetId().isNull() ? PlayAction::none : PlayAction::play;
+    return playAssetId().isNull() ? PlayAction::None : PlayAction::Play;
 }
 
 QUuid AssetDetailViewModel::playAssetId() const

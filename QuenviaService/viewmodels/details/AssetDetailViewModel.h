@@ -55,13 +55,13 @@ public:
     // What the play button does.
     enum class PlayAction {
         // Signed out: the login screen.
-        auth,
+        Auth,
         // No rights to the asset: the subscription screen.
-        subscriptions,
+        Subscriptions,
         // The player for playAssetId() at playPosition().
-        play,
+        Play,
         // Nothing to play (a series without episodes).
-        none,
+        None,
     };
     Q_ENUM(PlayAction)
 
@@ -114,11 +114,6 @@ public:
     Q_INVOKABLE QString playAssetIdText() const { return playAssetId().toString(QUuid::WithoutBraces); }
     // Seconds, or -1 for none.
     Q_INVOKABLE qint64 playPosition() const;
-
-    // "N Сезон", "N Сезона", "N Сезонов".
-    Q_INVOKABLE static QString seasonCountText(int count);
-    // The first 300 characters (grapheme clusters), with "..." when there were more.
-    Q_INVOKABLE static QString shortDescription(const QString &description);
 
     static bool needsTokenRefresh(const QDateTime &checkSubscriptionUntil,
                                   const QDateTime &now = QDateTime::currentDateTimeUtc());

@@ -19,6 +19,12 @@ void SeasonViewModel::setSource(QUuid serialId, std::vector<SeasonModel> seasons
     m_seasons = std::move(seasons);
 }
 
+void SeasonViewModel::setRoute(const QuenviaRoute &route)
+{
+    if (const auto *seasons = route.as<QuenviaRoute::SeasonsView>())
+        setSource(seasons->serialId, seasons->seasons);
+}
+
 void SeasonViewModel::setState(ViewModelState<std::vector<SeasonModel>> state)
 {
     m_state = std::move(state);

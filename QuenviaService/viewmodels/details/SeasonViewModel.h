@@ -3,6 +3,7 @@
 #include "models/SeasonModel.h"
 #include "models/ViewModelState.h"
 #include "viewmodels/rows/SeasonRowModel.h"
+#include "viewmodels/shell/QuenviaRoute.h"
 
 #include <QObject>
 #include <QPointer>
@@ -34,6 +35,8 @@ public:
 
     // The series and the seasons the series page handed over; before the first appearance.
     void setSource(QUuid serialId, std::vector<SeasonModel> seasons);
+    // The same from a `seasonsView` route; another route leaves the source as it was.
+    Q_INVOKABLE void setRoute(const quenvia::QuenviaRoute &route);
     SeasonRowModel *seasons() const { return m_rows; }
     int currentSeasonIndex() const { return m_current.first; }
     int currentEpisodeIndex() const { return m_current.second; }

@@ -1,5 +1,6 @@
 #pragma once
 #include "viewmodels/details/AssetDetailViewModel.h"
+#include "viewmodels/shell/QuenviaRoute.h"
 
 namespace quenvia {
 
@@ -15,6 +16,8 @@ public:
     QUuid id() const { return m_id; }
     // Loads the series and chooses its episode to play; the token is refreshed first when asked.
     void loadSerial(QUuid id, bool refreshToken) { load(id, refreshToken); }
+    // "Выбрать сезон": the seasons screen with the loaded series' id, title, backdrop and seasons.
+    Q_INVOKABLE quenvia::QuenviaRoute seasonsRoute() const;
 };
 
 } // namespace quenvia

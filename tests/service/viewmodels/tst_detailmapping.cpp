@@ -2,7 +2,7 @@
 
 #include "ServiceTestSupport.h"
 #include "viewmodels/details/AssetDetailMapper.h"
-#include "viewmodels/details/AssetDetailViewModel.h"
+#include "viewmodels/details/DetailTexts.h"
 #include "viewmodels/details/EpisodeToPlay.h"
 #include "viewmodels/details/PersonViewModel.h"
 #include "viewmodels/details/SeasonViewModel.h"
@@ -367,7 +367,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, description);
         QFETCH(QString, shown);
-        QCOMPARE(AssetDetailViewModel::shortDescription(description), shown);
+        QCOMPARE(DetailTexts::shortDescription(description), shown);
     }
 
     void seasonCountWords_data()
@@ -385,7 +385,7 @@ private Q_SLOTS:
     {
         QFETCH(int, count);
         QFETCH(QString, text);
-        QCOMPARE(AssetDetailViewModel::seasonCountText(count), text);
+        QCOMPARE(DetailTexts::seasonCountText(count), text);
     }
 
     void focusStartsOnTheNewestBookmarkedEpisode()

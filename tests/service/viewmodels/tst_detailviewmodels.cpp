@@ -265,9 +265,9 @@ private Q_SLOTS:
         QTest::qWait(100);
         QCOMPARE(m_server.count("GET", assetPath(film)), 1);
 
-        QCOMPARE(viewModel.playTapped(false), AssetDetailViewModel::PlayAction::auth);
+        QCOMPARE(viewModel.playTapped(false), AssetDetailViewModel::PlayAction::Auth);
         QVERIFY(viewModel.needsReload());
-        QCOMPARE(viewModel.playTapped(true), AssetDetailViewModel::PlayAction::subscriptions);
+        QCOMPARE(viewModel.playTapped(true), AssetDetailViewModel::PlayAction::Subscriptions);
 
         // From now on every return reloads, without a token refresh.
         scriptFilm(true);
@@ -275,7 +275,7 @@ private Q_SLOTS:
         QTRY_COMPARE(m_server.count("GET", assetPath(film)), 2);
         QTRY_VERIFY(viewModel.model()->isAvailableForPlay);
         QCOMPARE(m_server.count("POST", "/v1/auth/refresh-token"), 0);
-        QCOMPARE(viewModel.playTapped(true), AssetDetailViewModel::PlayAction::play);
+        QCOMPARE(viewModel.playTapped(true), AssetDetailViewModel::PlayAction::Play);
         QCOMPARE(viewModel.playAssetId(), film);
         QCOMPARE(viewModel.playPosition(), qint64(-1));
     }
@@ -291,7 +291,7 @@ private Q_SLOTS:
         QTRY_COMPARE(viewModel.status(), ViewModelStatus::Loaded);
         const AssetModel *model = viewModel.model();
         QCOMPARE(model->episodeToPlay->title, QStringLiteral("Сезон 2 серия 1"));
-        QCOMPARE(viewModel.playTapped(true), AssetDetailViewModel::PlayAction::play);
+        QCOMPARE(viewModel.playTapped(true), AssetDetailViewModel::PlayAction::Play);
         QCOMPARE(viewModel.playAssetId(), e21);
         QCOMPARE(viewModel.playPosition(), qint64(90));
         // Bookmarks answered: the history is not asked for. The order is the page's.
@@ -301,6 +301,23 @@ private Q_SLOTS:
         // The series' own flag stays false; the view model's follows the list.
         QVERIFY(!model->isFavorites);
         QCOMPARE(model->assetType, AssetType::movie);
+
+        // "Выбрать сезон" hands the seasons screen the tree with the series' backdrop.
+        const QuenviaRoute route = viewModel.seasonsRoute();
+        const auto *seasons = route.as<QuenviaRoute::SeasonsView>();
+        QVERIFY(seasons);
+        QCOMPARE(seasons->serialId, series);
+        QCOMPARE(seasons->serialTitle, QStringLiteral("Сериал"));
+        QCOMPARE(seasons->poster, model->background);
+        QCOMPARE(seasons->seasons.size(), size_t(2));
+        SeasonViewModel fromRoute;
+        fromRoute.setRoute(route);
+        QTest::ignoreMessage(QtInfoMsg, QRegularExpression("^asset id = "));
+        QTest::ignoreMessage(QtInfoMsg, QRegularExpression("^asset id = "));
+        fromRoute.appear();
+        QTRY_COMPARE(fromRoute.status(), ViewModelStatus::Loaded);
+        QCOMPARE(fromRoute.currentSeasonIndex(), 1);
+        QCOMPARE(fromRoute.seasons()->episodesAt(1)->rows().front().bookmarkPosition, std::optional<qint64>(90));
     }
 
     void seriesWithoutBookmarksReadsTheHistory()
@@ -325,9 +342,9 @@ private Q_SLOTS:
         viewModel.appear(noCheck);
         QTRY_COMPARE(viewModel.status(), ViewModelStatus::Loaded);
         QVERIFY(!viewModel.model()->episodeToPlay);
-        QCOMPARE(viewModel.playTapped(true), AssetDetailViewModel::PlayAction::none);
+        QCOMPARE(viewModel.playTapped(true), AssetDetailViewModel::PlayAction::None);
         // Signed out still goes to the login screen.
-        QCOMPARE(viewModel.playTapped(false), AssetDetailViewModel::PlayAction::auth);
+        QCOMPARE(viewModel.playTapped(false), AssetDetailViewModel::PlayAction::Auth);
     }
 
     void seasonsFetchTheirBookmarksOnEveryAppearance()
