@@ -9,6 +9,7 @@
 #include <csignal>
 #include <cstdio>
 #include <netinet/in.h>
+#include <set>
 #include <stdexcept>
 #include <sys/socket.h>
 
@@ -102,16 +103,34 @@ void Server::start()
     m_server->set_tcp_nodelay(true); // no Nagle stall between a response's header and body writes
     m_server->set_keep_alive_timeout(m_options.keepAliveSeconds);
     m_server->set_keep_alive_max_count(100);
-    m_server->set_payload_max_length(16 * 1024 * 1024);
+    m_server->set_payload_max_length(m_options.maxBodyBytes); // declared lengths; chunked ones in readBody()
 
     auto handler = [this](const httplib::Request &req, httplib::Response &res) { handle(req, res); };
+    auto withBody = [this](const httplib::Request &req, httplib::Response &res,
+                           const httplib::ContentReader &reader) {
+        if (const int status = readBody(req, res, reader)) {
+            sendError(res, status, status == 413 ? "request body too large" : "unreadable request body");
+            res.set_header("Connection", "close"); // the rest of the body is never read
+            return;
+        }
+        handle(req, res);
+    };
+    // A chunked body on any other method (PRI) httplib would read whole before looking for a handler.
+    m_server->set_pre_routing_handler([](const httplib::Request &req, httplib::Response &res) {
+        static const std::set<std::string> readByUs = {"POST", "PUT", "PATCH", "DELETE"};
+        if (readByUs.count(req.method) || !req.has_header("Transfer-Encoding"))
+            return httplib::Server::HandlerResponse::Unhandled;
+        sendError(res, 411, "a body needs a Content-Length");
+        res.set_header("Connection", "close");
+        return httplib::Server::HandlerResponse::Handled;
+    });
     // Any path, line breaks included (".*" stops at one), so that the checks in handle() see every request.
     for (const char *pattern : {R"([\s\S]*)"}) {
         m_server->Get(pattern, handler);
-        m_server->Post(pattern, handler);
-        m_server->Put(pattern, handler);
-        m_server->Patch(pattern, handler);
-        m_server->Delete(pattern, handler);
+        m_server->Post(pattern, withBody);
+        m_server->Put(pattern, withBody);
+        m_server->Patch(pattern, withBody);
+        m_server->Delete(pattern, withBody);
         m_server->Options(pattern, handler);
     }
     m_server->set_exception_handler([](const httplib::Request &, httplib::Response &res, std::exception_ptr ep) {
@@ -225,13 +244,64 @@ void Server::clearScripts()
 std::vector<ReceivedRequest> Server::requests() const
 {
     std::lock_guard lock(m_mutex);
-    return m_requests;
+    return {m_requests.begin(), m_requests.end()};
 }
 
 void Server::clearRequests()
 {
     std::lock_guard lock(m_mutex);
     m_requests.clear();
+    m_recordBodyBytes = 0;
+}
+
+void Server::record(ReceivedRequest request)
+{
+    if (!m_options.recordRequests)
+        return;
+    std::lock_guard lock(m_mutex);
+    m_recordBodyBytes += request.body.size();
+    m_requests.push_back(std::move(request));
+    while (m_requests.size() > 1
+           && (m_requests.size() > recordMaxRequests || m_recordBodyBytes > recordMaxBodyBytes)) {
+        m_recordBodyBytes -= m_requests.front().body.size();
+        m_requests.pop_front();
+    }
+}
+
+int Server::readBody(const httplib::Request &req, const httplib::Response &res,
+                     const httplib::ContentReader &reader) const
+{
+    // httplib checks a declared length against its limit but reads a chunked body whole; this reader
+    // stops at the same limit either way. The body goes where httplib's own reader would put it.
+    auto &request = const_cast<httplib::Request &>(req);
+    size_t total = 0;
+    bool tooLarge = false;
+    auto append = [&](std::string &to, const char *data, size_t length) {
+        if (length > m_options.maxBodyBytes - total) {
+            tooLarge = true;
+            return false;
+        }
+        total += length;
+        to.append(data, length);
+        return true;
+    };
+    bool read = false;
+    if (req.is_multipart_form_data()) {
+        auto part = request.files.end();
+        read = reader(
+            [&](const httplib::MultipartFormData &file) {
+                part = request.files.emplace(file.name, file);
+                return true;
+            },
+            [&](const char *data, size_t length) {
+                return part != request.files.end() && append(part->second.content, data, length);
+            });
+    } else {
+        read = reader([&](const char *data, size_t length) { return append(request.body, data, length); });
+    }
+    if (tooLarge || res.status == 413) // httplib sets 413 itself for a declared length past its limit
+        return 413;
+    return read ? 0 : 400;
 }
 
 int Server::count(const std::string &method, const std::string &path) const
@@ -272,10 +342,7 @@ void Server::handle(const httplib::Request &req, httplib::Response &res)
             request.headers.emplace_back(name, value);
     request.body = req.body;
     const std::string decodedPath = percentDecode(request.path);
-    {
-        std::lock_guard lock(m_mutex);
-        m_requests.push_back(request);
-    }
+    record(request);
     // httplib compresses text and JSON answers whenever the client accepts it, brotli at its best quality:
     // tens of milliseconds per 20 KB answer, for nothing on loopback. Answers go out as made. The request
     // object is httplib's own, non-const; only the handler's view of it is const.

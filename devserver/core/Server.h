@@ -4,6 +4,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <deque>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -18,6 +19,7 @@ namespace httplib {
 class SSLServer;
 struct Request;
 struct Response;
+class ContentReader;
 } // namespace httplib
 
 namespace devserver {
@@ -30,6 +32,9 @@ struct ServerOptions {
     std::string mediaDir; // served under /media/
     int keepAliveSeconds = 5;
     bool log = false; // one line per request on standard error
+    // Keep the requests for requests() and count() (tests); the newest ones only, see Server.
+    bool recordRequests = false;
+    size_t maxBodyBytes = 16 * 1024 * 1024; // a request body past it, declared or chunked, gets 413
 };
 
 // What the back end behind the scripting answers; set before start().
@@ -37,6 +42,8 @@ using RequestHandler = std::function<void(const httplib::Request &, httplib::Res
 
 // HTTPS on loopback with per-route scripted answers, a request record and
 // media files. The listener and its workers run on threads of their own.
+// The record, when on, keeps the newest requests up to recordMaxRequests or recordMaxBodyBytes of bodies,
+// whichever comes first, so a long run or large uploads cannot grow it without end.
 class Server {
 public:
     explicit Server(ServerOptions options);
@@ -61,6 +68,9 @@ public:
     void clearRequests();
     int count(const std::string &method, const std::string &path) const;
 
+    static constexpr size_t recordMaxRequests = 10000;
+    static constexpr size_t recordMaxBodyBytes = 64 * 1024 * 1024;
+
     // Waits for `ms` unless the server stops first; false when it stopped.
     bool sleepFor(int ms);
 
@@ -71,6 +81,9 @@ private:
     };
 
     void handle(const httplib::Request &req, httplib::Response &res);
+    // 0 once the body is read, else the status to answer with.
+    int readBody(const httplib::Request &req, const httplib::Response &res, const httplib::ContentReader &reader) const;
+    void record(ReceivedRequest request);
     std::optional<ScriptedAnswer> scriptedFor(const ReceivedRequest &request, const std::string &decodedPath);
     void stream(httplib::Response &res, const StreamedBody &body, const std::string &contentType);
     void answerDefault(const httplib::Request &req, httplib::Response &res);
@@ -85,7 +98,8 @@ private:
 
     mutable std::mutex m_mutex;
     std::map<std::pair<std::string, std::string>, Sequence> m_scripts;
-    std::vector<ReceivedRequest> m_requests;
+    std::deque<ReceivedRequest> m_requests;
+    size_t m_recordBodyBytes = 0;
 
     std::mutex m_stopMutex;
     std::condition_variable m_stopped;

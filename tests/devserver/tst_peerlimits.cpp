@@ -21,6 +21,9 @@ private Q_SLOTS:
     void startAndStopAtOnce();
     void controlCharactersInPathsAreRefused_data();
     void controlCharactersInPathsAreRefused();
+    void requestBodiesAreCapped_data();
+    void requestBodiesAreCapped();
+    void recordKeepsTheNewestRequests();
 };
 
 // A stop that comes right after the start (a test whose body is empty, a fixture torn down at once) must
@@ -60,6 +63,35 @@ struct RawClient : httplib::SSLClient {
     }
 };
 
+// The options a ScriptedServer starts with, for a peer that a test configures itself.
+devserver::ServerOptions peerOptions()
+{
+    devserver::ServerOptions options;
+    options.certPath = serverCertificatePath().toStdString();
+    options.keyPath = serverKeyPath().toStdString();
+    options.mediaDir = mediaDir().toStdString();
+    options.keepAliveSeconds = 2;
+    return options;
+}
+
+// Posts `bytes` of filler in pieces, chunked or with the length declared.
+httplib::Result postFiller(httplib::SSLClient &client, const std::string &target, size_t bytes, bool chunked)
+{
+    const std::string piece(64 * 1024, 'x');
+    const auto type = "application/octet-stream";
+    if (chunked)
+        return client.Post(target.c_str(), [&](size_t offset, httplib::DataSink &sink) {
+            if (offset >= bytes) {
+                sink.done();
+                return true;
+            }
+            return sink.write(piece.data(), std::min(piece.size(), bytes - offset));
+        }, type);
+    return client.Post(target.c_str(), bytes, [&](size_t, size_t length, httplib::DataSink &sink) {
+        return sink.write(piece.data(), std::min(piece.size(), length));
+    }, type);
+}
+
 } // namespace
 
 void TestPeerLimits::controlCharactersInPathsAreRefused_data()
@@ -88,6 +120,68 @@ void TestPeerLimits::controlCharactersInPathsAreRefused()
     QCOMPARE(res->status, status);
     if (!type.isEmpty())
         QCOMPARE(QString::fromStdString(res->get_header_value("Content-Type")), type);
+}
+
+// A body past the limit never reaches a handler, whether its length is declared or it comes chunked (httplib
+// itself checks only a declared one); the peer answers 413 unless the client is still busy sending.
+void TestPeerLimits::requestBodiesAreCapped_data()
+{
+    QTest::addColumn<qint64>("bytes");
+    QTest::addColumn<bool>("chunked");
+    QTest::addColumn<bool>("accepted");
+    constexpr qint64 mib = 1024 * 1024;
+    QTest::newRow("40 MiB chunked") << 40 * mib << true << false;
+    QTest::newRow("40 MiB declared") << 40 * mib << false << false;
+    QTest::newRow("1 MiB chunked") << mib << true << true;
+    QTest::newRow("at the limit, declared") << 16 * mib << false << true;
+}
+
+void TestPeerLimits::requestBodiesAreCapped()
+{
+    QFETCH(qint64, bytes);
+    QFETCH(bool, chunked);
+    QFETCH(bool, accepted);
+    ScriptedServer server;
+    server.on("POST", "/v1/upload", ScriptedAnswer{200, "{}", "application/json"});
+    RawClient client(server.port());
+    const auto res = postFiller(client, "/v1/upload", size_t(bytes), chunked);
+    QCOMPARE(server.count("POST", "/v1/upload"), accepted ? 1 : 0);
+    if (accepted) {
+        QVERIFY(res);
+        QCOMPARE(res->status, 200);
+        QCOMPARE(qint64(server.requests().back().body.size()), bytes);
+    } else if (res) {
+        QCOMPARE(res->status, 413);
+    }
+}
+
+// The record keeps the newest requests within its bounds (it held every body for the life of the process);
+// a peer that is not asked to record keeps none.
+void TestPeerLimits::recordKeepsTheNewestRequests()
+{
+    constexpr size_t bodyBytes = 15 * 1024 * 1024;
+    constexpr int posts = 6;
+    ScriptedServer server;
+    server.on("POST", "/v1/upload", ScriptedAnswer{200, "{}", "application/json"});
+    RawClient client(server.port());
+    for (int i = 0; i < posts; ++i) {
+        const auto res = postFiller(client, "/v1/upload?n=" + std::to_string(i), bodyBytes, false);
+        QVERIFY(res && res->status == 200);
+    }
+    const auto requests = server.requests();
+    QVERIFY2(requests.size() < size_t(posts), qPrintable(QString::number(requests.size())));
+    size_t kept = 0;
+    for (const auto &request : requests)
+        kept += request.body.size();
+    QVERIFY(kept <= devserver::Server::recordMaxBodyBytes);
+    QCOMPARE(requests.back().rawQuery, std::string("n=5"));
+
+    devserver::Server quiet(peerOptions());
+    quiet.start();
+    RawClient quietClient(quiet.port());
+    const auto res = postFiller(quietClient, "/v1/upload", bodyBytes, false);
+    QVERIFY(res);
+    QVERIFY(quiet.requests().empty());
 }
 
 QTEST_GUILESS_MAIN(TestPeerLimits)

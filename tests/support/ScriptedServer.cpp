@@ -15,6 +15,7 @@ ScriptedServer::ScriptedServer(bool withDemoBackend)
     options.mediaDir = mediaDir().toStdString();
     // Tests end quickly; idle connections need not linger.
     options.keepAliveSeconds = 2;
+    options.recordRequests = true;
     m_server = std::make_unique<devserver::Server>(options);
     if (withDemoBackend) {
         devserver::DemoOptions demo;

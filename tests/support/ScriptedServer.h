@@ -39,7 +39,8 @@ public:
     void onSequence(const std::string &method, const std::string &path, std::vector<ScriptedAnswer> answers);
     void clearScripts();
 
-    // Every request that arrived, scripted or not, in order of arrival.
+    // The requests that arrived, scripted or not, in order of arrival (the newest 10,000, or fewer once their
+    // bodies pass 64 MiB).
     std::vector<ReceivedRequest> requests() const;
     void clearRequests();
     int count(const std::string &method, const std::string &path) const;
