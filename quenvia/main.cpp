@@ -1,4 +1,5 @@
 #include "components/Theme.h"
+#include "services/AppSettings.h"
 #include "shell/RemoteKeyMap.h"
 #include "shell/StartupProbe.h"
 
@@ -31,7 +32,9 @@ int main(int argc, char *argv[])
                                   QStringLiteral("Save each root screen (picker, content) as a PNG in <folder>."),
                                   QStringLiteral("folder"));
     const QCommandLineOption windowed(QStringLiteral("windowed"), QStringLiteral("A 1920 × 1080 window, not full screen."));
-    parser.addOptions({markers, grab, windowed});
+    const QCommandLineOption gallery(QStringLiteral("gallery"),
+                                     QStringLiteral("Show every shared component, with pictures from the API's media."));
+    parser.addOptions({markers, grab, windowed, gallery});
     parser.process(app);
 
     quenvia::RemoteKeyMap keyMap;
@@ -41,6 +44,18 @@ int main(int argc, char *argv[])
     engine.addImportPath(QStringLiteral("qrc:/"));
     QObject::connect(&engine, &QQmlApplicationEngine::objectCreationFailed, &app,
                      [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
+    if (parser.isSet(gallery)) {
+        quenvia::Theme::loadFonts(QStringLiteral(QUENVIA_FONT_DIR));
+        engine.setInitialProperties({{QStringLiteral("fullScreen"), !parser.isSet(windowed)},
+                                     {QStringLiteral("mediaBase"), quenvia::AppSettings::quenviaBaseUrl() + u'/'}});
+        engine.load(QUrl(QStringLiteral("qrc:/Quenvia/components/GalleryWindow.qml")));
+        auto *galleryWindow =
+            engine.rootObjects().isEmpty() ? nullptr : qobject_cast<QQuickWindow *>(engine.rootObjects().first());
+        if (!galleryWindow)
+            return 1;
+        galleryWindow->requestActivate();
+        return app.exec();
+    }
     engine.setInitialProperties({{QStringLiteral("fullScreen"), !parser.isSet(windowed)}});
     engine.load(QUrl(QStringLiteral("qrc:/Quenvia/Main.qml")));
     auto *window = engine.rootObjects().isEmpty() ? nullptr : qobject_cast<QQuickWindow *>(engine.rootObjects().first());

@@ -3,8 +3,8 @@ import QtQuick
 import Quenvia
 
 // The card button style shared by cards, tiles and buttons: focus lifts the
-// card towards the viewer, throws a shadow and lights its edge. Return (the
-// remote's select) and a tap both trigger it.
+// card towards the viewer, throws a shadow and, where asked, lights its edge.
+// Return (the remote's select) and a tap both trigger it.
 Item {
     id: root
 
@@ -12,8 +12,20 @@ Item {
     property real radius: 12
     // Whether the lift is drawn; cards that draw their own focus state keep it.
     property bool lifts: true
+    // A plain plate behind the content (the cards' platter), and a light edge while focused.
+    property bool platter: false
+    property bool highlight: false
+    // False while the owner's action still runs: presses are then ignored.
+    property bool acceptsPress: true
+    // Content is clipped to the card's rectangle.
+    property alias clipContent: face.clip
 
     signal clicked()
+
+    function press() {
+        if (root.enabled && root.acceptsPress)
+            root.clicked()
+    }
 
     activeFocusOnTab: true
     z: activeFocus ? 1 : 0
@@ -33,20 +45,37 @@ Item {
         Behavior on opacity { NumberAnimation { duration: 120 } }
     }
 
+    Rectangle {
+        anchors.fill: parent
+        visible: root.platter
+        radius: root.radius
+        color: Theme.unselectedButton
+    }
+
     Item {
         id: face
         anchors.fill: parent
     }
 
+    Rectangle {
+        // The lit edge of the focused card.
+        anchors.fill: parent
+        visible: root.highlight && root.activeFocus
+        radius: root.radius
+        color: "transparent"
+        border.color: "white"
+        border.width: 4
+    }
+
     Keys.onReturnPressed: (event) => {
         event.accepted = true
-        root.clicked()
+        root.press()
     }
 
     TapHandler {
         onTapped: {
             root.forceActiveFocus()
-            root.clicked()
+            root.press()
         }
     }
 }

@@ -1,0 +1,91 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import Quenvia
+
+// One key of the numeric keypads: a digit, or the delete symbol when `digit`
+// is negative. Focused: primary-colour ground and black label; otherwise a
+// clear ground and white label. While select is held the label shrinks to
+// 0.9; the ground keeps its size. Every press emits clicked() and runs
+// buttonAction, also while an earlier one still runs (typing is not held up).
+Item {
+    id: root
+
+    property int digit: -1
+    property var buttonAction
+    readonly property bool isDelete: digit < 0
+    readonly property bool pressed: keyHeld || tap.pressed
+    property bool keyHeld: false
+    readonly property color foreground: activeFocus ? "black" : "white"
+
+    signal clicked()
+
+    function press() {
+        root.clicked()
+        if (typeof root.buttonAction === "function")
+            root.buttonAction()
+    }
+
+    activeFocusOnTab: true
+    implicitWidth: face.width
+    implicitHeight: face.height
+
+    Rectangle {
+        objectName: "ground"
+        anchors.fill: parent
+        color: root.activeFocus ? Theme.primaryColor : "transparent"
+    }
+
+    Item {
+        id: face
+        anchors.centerIn: parent
+        width: Math.max(label.implicitWidth, symbol.width) + 16
+        height: label.implicitHeight + 8
+        scale: root.pressed ? 0.9 : 1.0
+
+        Text {
+            id: label
+            objectName: "digit"
+            anchors.centerIn: parent
+            visible: !root.isDelete
+            text: root.isDelete ? "" : String(root.digit)
+            color: root.foreground
+            font: Theme.font("Montserrat", 32)
+        }
+
+        Symbol {
+            id: symbol
+            objectName: "deleteSymbol"
+            anchors.centerIn: parent
+            visible: root.isDelete
+            name: root.isDelete ? "delete.left" : ""
+            color: root.foreground
+            size: 28
+        }
+    }
+
+    Keys.onPressed: (event) => {
+        if (event.key !== Qt.Key_Return && event.key !== Qt.Key_Enter)
+            return
+        event.accepted = true
+        if (!event.isAutoRepeat) {
+            root.keyHeld = true
+            root.press()
+        }
+    }
+    Keys.onReleased: (event) => {
+        if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter) {
+            event.accepted = true
+            if (!event.isAutoRepeat)
+                root.keyHeld = false
+        }
+    }
+    onActiveFocusChanged: if (!activeFocus) keyHeld = false
+
+    TapHandler {
+        id: tap
+        onTapped: {
+            root.forceActiveFocus()
+            root.press()
+        }
+    }
+}

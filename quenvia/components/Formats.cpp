@@ -1,0 +1,10 @@
+#include "Formats.h"
+
+namespace quenvia {
+
+QString Formats::rating(double value)
+{
+    return QString::asprintf("%.1f", value);
+}
+
+} // namespace quenvia

@@ -1,0 +1,40 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import Quenvia
+
+// The "Смотреть все" tile (215 × 325) after the items of a row: opens the
+// whole item set (`assetCollection` with its uri and title). A row without a
+// collection address gets no tile: it is then hidden and takes no width.
+CardButton {
+    id: root
+
+    required property string uri
+    required property string title
+    property NavigationCoordinator coordinator: Environment.coordinator
+
+    visible: uri !== ""
+    enabled: visible
+    width: visible ? 215 : 0
+    height: 325
+    platter: true
+    highlight: true
+
+    onClicked: {
+        if (root.coordinator && root.uri !== "")
+            root.coordinator.push(Routes.assetCollection(root.uri, root.title))
+    }
+
+    Text {
+        anchors.fill: parent
+        anchors.margins: 4
+        horizontalAlignment: Text.AlignHCenter
+        verticalAlignment: Text.AlignVCenter
+        wrapMode: Text.WordWrap
+        // Words are never broken: a face wider than the tile shrinks to fit.
+        fontSizeMode: Text.HorizontalFit
+        minimumPixelSize: 28
+        text: "Смотреть все"
+        color: "white"
+        font: Theme.font("Montserrat-Bold", 40)
+    }
+}

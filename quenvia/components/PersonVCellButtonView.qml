@@ -1,0 +1,73 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import Quenvia
+
+// A person's card: the portrait photo (or the name when there is none) on a
+// 215 × 325 card, the name under it (the name does not lift with the card).
+// Selecting it opens the person's page (`person` with the id and full name).
+FocusScope {
+    id: root
+
+    required property string personId
+    required property string fullName
+    property string photoUrl
+    property NavigationCoordinator coordinator: Environment.coordinator
+    // The focusable card itself, for owners that move focus by hand.
+    readonly property alias card: card
+
+    width: 215
+    height: column.implicitHeight
+
+    Column {
+        id: column
+        width: parent.width
+
+        CardButton {
+            id: card
+            objectName: "card"
+            focus: true
+            width: 215
+            height: 325
+            platter: true
+            highlight: true
+            clipContent: true
+
+            onClicked: {
+                if (root.coordinator)
+                    root.coordinator.push(Routes.person(root.personId, root.fullName))
+            }
+
+            ImageView {
+                anchors.fill: parent
+                visible: root.photoUrl !== ""
+                title: root.fullName
+                url: root.photoUrl
+            }
+
+            Text {
+                anchors.fill: parent
+                anchors.margins: 12
+                visible: root.photoUrl === ""
+                horizontalAlignment: Text.AlignHCenter
+                verticalAlignment: Text.AlignVCenter
+                wrapMode: Text.Wrap
+                text: root.fullName
+                textFormat: Text.PlainText
+                color: "white"
+                font: Theme.systemFont(28)
+            }
+        }
+
+        Text {
+            objectName: "name"
+            width: parent.width
+            topPadding: 12
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.Wrap
+            text: root.fullName
+            textFormat: Text.PlainText
+            color: "white"
+            font: Theme.systemFont(28)
+        }
+    }
+}
