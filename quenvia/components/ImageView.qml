@@ -13,8 +13,28 @@ Item {
     property string title
     // The picture's address (http or https).
     property string url
-    readonly property bool loaded: picture.status === Image.Ready
+    // A failed picture arrives as an empty 1 × 1 one (see PictureProvider).
     readonly property bool failed: picture.status === Image.Error
+        || (picture.status === Image.Ready && picture.implicitWidth <= 1 && picture.implicitHeight <= 1)
+    readonly property bool loaded: picture.status === Image.Ready && !failed
+
+    // Size and source change together, once the frame is known, so each
+    // picture is asked for once, at its frame's size.
+    function reload() {
+        const w = Math.ceil(root.width)
+        const h = Math.ceil(root.height)
+        if (w <= 0 || h <= 0 || root.url === "") {
+            picture.source = ""
+            return
+        }
+        picture.sourceSize = Qt.size(w, h)
+        picture.source = Pictures.source(root.url)
+    }
+
+    onWidthChanged: Qt.callLater(root.reload)
+    onHeightChanged: Qt.callLater(root.reload)
+    onUrlChanged: Qt.callLater(root.reload)
+    Component.onCompleted: reload()
 
     Text {
         objectName: "placeholder"
@@ -37,9 +57,5 @@ Item {
         anchors.fill: parent
         asynchronous: true
         fillMode: Image.PreserveAspectCrop
-        // Only once laid out, so the picture is decoded once, at the frame's size.
-        readonly property bool framed: root.width > 0 && root.height > 0
-        sourceSize: Qt.size(Math.ceil(root.width), Math.ceil(root.height))
-        source: framed ? Pictures.source(root.url) : ""
     }
 }

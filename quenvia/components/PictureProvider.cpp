@@ -18,12 +18,18 @@ public:
         connect(m_request.get(), &PictureRequest::finished, this, &QQuickImageResponse::finished);
     }
 
+    // A failure comes back as an empty (1 × 1, clear) picture, not as an error: the loader has
+    // printed its one line, and Qt would print a second one for an error. ImageView tells the
+    // two apart by the size.
     QQuickTextureFactory *textureFactory() const override
     {
-        const QImage image = m_request->image();
-        return image.isNull() ? nullptr : QQuickTextureFactory::textureFactoryForImage(image);
+        QImage image = m_request->image();
+        if (image.isNull()) {
+            image = QImage(1, 1, QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::transparent);
+        }
+        return QQuickTextureFactory::textureFactoryForImage(image);
     }
-    QString errorString() const override { return m_request->error(); }
     void cancel() override { m_request->cancel(); }
 
 private:
