@@ -63,7 +63,7 @@ FocusScope {
         }
 
         Column {
-            spacing: 20
+            spacing: 14
 
             AssetHCellButtonView {
                 objectName: "horizontal"
