@@ -112,7 +112,7 @@ QCoro::Task<> AssetCollectionViewModel::fetch(QString uri, qint64 skip)
         std::vector<CatalogueCard> cards;
         cards.reserve(page.items.size());
         for (const AssetShortDto &dto : page.items)
-            cards.push_back(CatalogueCard::ofAsset(CardKind::poster, assetOf(dto)));
+            cards.push_back(CatalogueCard::ofAsset(CardKind::Poster, assetOf(dto)));
         m_assets->append(std::move(cards));
     }
     setStatus(ViewModelStatus::Loaded);

@@ -9,6 +9,14 @@ namespace quenvia {
 
 // The cards of one row or grid, in order. Pages are appended; a reload that brings the same cards
 // again updates them in place, so the delegates (and the focus on one of them) stay.
+//
+// The roles carry the names of the card components' properties: every card has "kind" (CardKind)
+// and "cardKey" (the asset, collection or person id; empty for a "see all" tile); then
+//   assets:             "assetId", "title", "subTitle", "posterUrl", "kinopoiskRating", "assetType"
+//                       (the case name), "duration", "bookmarkPosition" (NaN when absent), "progress";
+//   collections, tiles: "uri", "title";
+//   persons:            "personId", "fullName", "photoUrl".
+// Roles a card kind does not have read as an empty text (NaN for numbers). Texts are the API's.
 class CardListModel : public QAbstractListModel
 {
     Q_OBJECT
@@ -17,10 +25,20 @@ class CardListModel : public QAbstractListModel
 public:
     enum Role {
         KindRole = Qt::UserRole + 1,
-        // The asset, collection or person id as text; empty for a "see all" tile.
         KeyRole,
-        // The values the card shows, by name (see CardData).
-        ItemRole,
+        AssetIdRole,
+        TitleRole,
+        SubTitleRole,
+        PosterUrlRole,
+        KinopoiskRatingRole,
+        AssetTypeRole,
+        DurationRole,
+        BookmarkPositionRole,
+        ProgressRole,
+        UriRole,
+        PersonIdRole,
+        FullNameRole,
+        PhotoUrlRole,
     };
     Q_ENUM(Role)
 
@@ -41,13 +59,19 @@ public:
     void replace(std::vector<CatalogueCard> cards);
     void clear();
 
-    // The item values of one card, for tests and key handlers; empty outside the list.
+    // Every role of one card by name, for tests and key handlers; empty outside the list.
     Q_INVOKABLE QVariantMap get(int row) const;
+
+    // The continue-watching bar: position over duration, kept within 0 to 1; -1 (no bar) unless
+    // both are present and the duration is above zero.
+    static double progressOf(std::optional<qint64> position, std::optional<qint64> duration);
 
 Q_SIGNALS:
     void countChanged();
 
 private:
+    static QVariant roleOf(const CatalogueCard &card, int role);
+
     std::vector<CatalogueCard> m_cards;
 };
 

@@ -17,17 +17,17 @@ Q_NAMESPACE
 // Which card component draws one entry of a row or grid.
 enum Kind {
     // The large carousel banner of an asset.
-    banner,
+    Banner,
     // The wide continue-watching card with its progress bar.
-    continueWatching,
+    ContinueWatching,
     // The portrait poster card of an asset.
-    poster,
+    Poster,
     // The text tile of an asset collection.
-    collection,
+    Collection,
     // The "Смотреть все" tile after the cards, opening the row's whole collection.
-    seeAll,
+    SeeAll,
     // The portrait card of a person.
-    person,
+    Person,
 };
 Q_ENUM_NS(Kind)
 
@@ -43,18 +43,18 @@ struct SeeAllTarget
 // One entry of a row or grid: the card to draw and the value it is built from.
 struct CatalogueCard
 {
-    CardKind::Kind kind = CardKind::poster;
+    CardKind::Kind kind = CardKind::Poster;
     std::variant<AssetModel, AssetCollectionModel, PersonModel, SeeAllTarget> value;
 
     static CatalogueCard ofAsset(CardKind::Kind kind, const AssetModel &asset) { return {kind, asset}; }
     static CatalogueCard ofCollection(const AssetCollectionModel &collection)
     {
-        return {CardKind::collection, collection};
+        return {CardKind::Collection, collection};
     }
-    static CatalogueCard ofPerson(const PersonModel &person) { return {CardKind::person, person}; }
+    static CatalogueCard ofPerson(const PersonModel &person) { return {CardKind::Person, person}; }
     static CatalogueCard seeAll(const QString &uri, const QString &title)
     {
-        return {CardKind::seeAll, SeeAllTarget{uri, title}};
+        return {CardKind::SeeAll, SeeAllTarget{uri, title}};
     }
 
     // What the entry stands for: the asset, collection or person id; the null id for a "see all" tile.

@@ -10,10 +10,10 @@ using Display = MainSectionItemsetDisplayType;
 CardKind::Kind assetCardKind(const MainSectionItemsetModel &itemset)
 {
     if (itemset.displayType == Display::carousel)
-        return CardKind::banner;
+        return CardKind::Banner;
     if (itemset.dataSourceType == DataSource::bookmark || itemset.dataSourceType == DataSource::watched)
-        return CardKind::continueWatching;
-    return CardKind::poster;
+        return CardKind::ContinueWatching;
+    return CardKind::Poster;
 }
 
 } // namespace
@@ -32,8 +32,9 @@ ItemsetRowLayout ItemsetRowLayout::of(const MainSectionItemsetModel &itemset)
             if (item.asset)
                 layout.cards.push_back(CatalogueCard::ofAsset(kind, *item.asset));
         }
-        // Only a static vertical-poster row leads on to its whole collection.
-        if (itemset.dataSourceType == DataSource::defaut && itemset.displayType == Display::verticalPoster)
+        // Only a static vertical-poster row leads on to its whole collection, and only when it names one.
+        if (itemset.dataSourceType == DataSource::defaut && itemset.displayType == Display::verticalPoster
+            && !itemset.uri.isEmpty())
             layout.cards.push_back(CatalogueCard::seeAll(itemset.uri, itemset.title));
         break;
     }

@@ -8,7 +8,8 @@ namespace quenvia {
 
 // What the row of one item set draws, decided by its items type, display type and data source alone:
 // the title header or not, and the cards in order with the "Смотреть все" tile last. Items whose asset
-// (asset rows) or collection (collection rows) is missing leave no gap.
+// (asset rows) or collection (collection rows) is missing leave no gap; a row without a collection
+// address has no tile (it would open nothing).
 struct ItemsetRowLayout
 {
     bool showsHeader = false;

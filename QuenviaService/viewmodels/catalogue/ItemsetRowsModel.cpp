@@ -52,7 +52,7 @@ namespace {
 
 CardKind::Kind cardKindOf(const ItemsetRowLayout &layout)
 {
-    return layout.cards.empty() ? CardKind::poster : layout.cards.front().kind;
+    return layout.cards.empty() ? CardKind::Poster : layout.cards.front().kind;
 }
 
 } // namespace

@@ -60,7 +60,7 @@ private:
     {
         MainSectionItemsetModel itemset;
         bool showsHeader = false;
-        CardKind::Kind cardKind = CardKind::poster;
+        CardKind::Kind cardKind = CardKind::Poster;
         CardListModel *cards = nullptr;
     };
 

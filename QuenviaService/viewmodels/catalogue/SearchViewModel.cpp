@@ -100,7 +100,7 @@ QCoro::Task<> SearchViewModel::fetch(QString query)
             switch (hit.type) {
             case SearchType::movie:
             case SearchType::serial:
-                assets.push_back(CatalogueCard::ofAsset(CardKind::poster, assetOf(hit)));
+                assets.push_back(CatalogueCard::ofAsset(CardKind::Poster, assetOf(hit)));
                 break;
             case SearchType::person:
                 persons.push_back(CatalogueCard::ofPerson(personOf(hit)));

@@ -1,6 +1,8 @@
 #include "CatalogueFixtures.h"
 #include "viewmodels/catalogue/AssetCollectionViewModel.h"
 
+#include <cmath>
+
 using namespace quenvia;
 using namespace quenvia::test;
 
@@ -79,7 +81,7 @@ private Q_SLOTS:
         QCOMPARE(queries(), QStringList({"skip=0&take=40", "skip=40&take=40", "skip=80&take=40"}));
         QCOMPARE(vm->skip(), 120);
         // A serial opens the series page: the card carries the asset's type.
-        QCOMPARE(vm->assets()->get(1).value("assetType").toInt(), int(AssetType::serial));
+        QCOMPARE(vm->assets()->get(1).value("assetType").toString(), QStringLiteral("serial"));
     }
 
     void secondTriggerWhileAPageLoadsSendsNothing()
@@ -164,8 +166,9 @@ private Q_SLOTS:
         auto vm = loadedGrid(page);
         QCOMPARE(vm->assets()->get(0).value("posterUrl").toString(), QStringLiteral("https://127.0.0.1/p.jpg"));
         QCOMPARE(vm->assets()->get(1).value("posterUrl").toString(), QString());
-        QCOMPARE(vm->assets()->get(1).value("rating").toDouble(), 7.5);
+        QCOMPARE(vm->assets()->get(1).value("kinopoiskRating").toDouble(), 7.5);
         QCOMPARE(vm->assets()->get(1).value("title").toString(), QStringLiteral("Asset 2"));
+        QVERIFY(std::isnan(vm->assets()->get(1).value("duration").toDouble()));
     }
 
     void destroyedWithARequestInFlight()

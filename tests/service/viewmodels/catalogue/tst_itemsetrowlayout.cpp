@@ -1,6 +1,6 @@
 #include <QTest>
 
-#include "viewmodels/catalogue/CardData.h"
+#include "viewmodels/catalogue/CardListModel.h"
 #include "viewmodels/catalogue/ItemsetRowLayout.h"
 
 using namespace quenvia;
@@ -23,10 +23,11 @@ QUuid idOf(int n)
 // A hand-built item set. `items` gives one card per letter: 'a' an asset, 'c' a collection, '-' an
 // item with neither; the asset or collection of the n-th letter has id idOf(n). "none" gives no
 // content at all.
-MainSectionItemsetModel itemset(Items itemsType, const QString &items, Layout display, Source source)
+MainSectionItemsetModel itemset(Items itemsType, const QString &items, Layout display, Source source,
+                                const QString &uri = QStringLiteral("row-collection"))
 {
     MainSectionItemsetModel model;
-    model.uri = QStringLiteral("row-collection");
+    model.uri = uri;
     model.title = QStringLiteral("Сейчас смотрят");
     model.itemsType = itemsType;
     model.displayType = display;
@@ -52,13 +53,13 @@ MainSectionItemsetModel itemset(Items itemsType, const QString &items, Layout di
     return model;
 }
 
-// The cards as "kind:n" texts (n = the position of the item the card shows), "seeAll" for the tile.
+// The cards as "kind:n" texts (n = the position of the item the card shows), "SeeAll" for the tile.
 QStringList describe(const ItemsetRowLayout &layout)
 {
     QStringList cards;
     for (const CatalogueCard &card : layout.cards) {
         const QString kind = QString::fromLatin1(QMetaEnum::fromType<CardKind::Kind>().valueToKey(card.kind));
-        if (card.kind == CardKind::seeAll) {
+        if (card.kind == CardKind::SeeAll) {
             cards << kind;
             continue;
         }
@@ -95,28 +96,28 @@ private Q_SLOTS:
         QTest::newRow("asset row without content") << Items::asset << "none" << Layout::verticalPoster << Source::defaut << false << none;
         QTest::newRow("collection row without content") << Items::assetCollection << "none" << Layout::squarePoster << Source::defaut << false << none;
         // Carousels: banners and no header, whatever the source.
-        QTest::newRow("carousel") << Items::asset << "aa" << Layout::carousel << Source::defaut << false << QStringList{"banner:0", "banner:1"};
-        QTest::newRow("carousel of bookmarks") << Items::asset << "a" << Layout::carousel << Source::bookmark << false << QStringList{"banner:0"};
-        QTest::newRow("carousel of watched") << Items::asset << "a" << Layout::carousel << Source::watched << false << QStringList{"banner:0"};
+        QTest::newRow("carousel") << Items::asset << "aa" << Layout::carousel << Source::defaut << false << QStringList{"Banner:0", "Banner:1"};
+        QTest::newRow("carousel of bookmarks") << Items::asset << "a" << Layout::carousel << Source::bookmark << false << QStringList{"Banner:0"};
+        QTest::newRow("carousel of watched") << Items::asset << "a" << Layout::carousel << Source::watched << false << QStringList{"Banner:0"};
         // Continue watching: any other display, never the tile.
-        QTest::newRow("bookmarks as vertical posters") << Items::asset << "aa" << Layout::verticalPoster << Source::bookmark << true << QStringList{"continueWatching:0", "continueWatching:1"};
-        QTest::newRow("watched as horizontal posters") << Items::asset << "a" << Layout::horizontalPoster << Source::watched << true << QStringList{"continueWatching:0"};
+        QTest::newRow("bookmarks as vertical posters") << Items::asset << "aa" << Layout::verticalPoster << Source::bookmark << true << QStringList{"ContinueWatching:0", "ContinueWatching:1"};
+        QTest::newRow("watched as horizontal posters") << Items::asset << "a" << Layout::horizontalPoster << Source::watched << true << QStringList{"ContinueWatching:0"};
         // Posters; only a static vertical-poster row has the tile.
-        QTest::newRow("static vertical posters") << Items::asset << "aa" << Layout::verticalPoster << Source::defaut << true << QStringList{"poster:0", "poster:1", "seeAll"};
-        QTest::newRow("static big vertical posters") << Items::asset << "a" << Layout::verticalPosterBig << Source::defaut << true << QStringList{"poster:0"};
-        QTest::newRow("static square posters") << Items::asset << "a" << Layout::squarePoster << Source::defaut << true << QStringList{"poster:0"};
-        QTest::newRow("static unknown display") << Items::asset << "a" << Layout::unknown << Source::defaut << true << QStringList{"poster:0"};
-        QTest::newRow("favourites") << Items::asset << "a" << Layout::verticalPoster << Source::favorite << true << QStringList{"poster:0"};
-        QTest::newRow("recommendations") << Items::asset << "a" << Layout::verticalPoster << Source::recommendation << true << QStringList{"poster:0"};
-        QTest::newRow("unknown source") << Items::asset << "a" << Layout::verticalPoster << Source::unknown << true << QStringList{"poster:0"};
+        QTest::newRow("static vertical posters") << Items::asset << "aa" << Layout::verticalPoster << Source::defaut << true << QStringList{"Poster:0", "Poster:1", "SeeAll"};
+        QTest::newRow("static big vertical posters") << Items::asset << "a" << Layout::verticalPosterBig << Source::defaut << true << QStringList{"Poster:0"};
+        QTest::newRow("static square posters") << Items::asset << "a" << Layout::squarePoster << Source::defaut << true << QStringList{"Poster:0"};
+        QTest::newRow("static unknown display") << Items::asset << "a" << Layout::unknown << Source::defaut << true << QStringList{"Poster:0"};
+        QTest::newRow("favourites") << Items::asset << "a" << Layout::verticalPoster << Source::favorite << true << QStringList{"Poster:0"};
+        QTest::newRow("recommendations") << Items::asset << "a" << Layout::verticalPoster << Source::recommendation << true << QStringList{"Poster:0"};
+        QTest::newRow("unknown source") << Items::asset << "a" << Layout::verticalPoster << Source::unknown << true << QStringList{"Poster:0"};
         // No items: the header and an empty strip, or the tile alone.
         QTest::newRow("no items") << Items::asset << "" << Layout::horizontalPoster << Source::defaut << true << none;
-        QTest::newRow("only see all") << Items::asset << "" << Layout::verticalPoster << Source::defaut << true << QStringList{"seeAll"};
+        QTest::newRow("only see all") << Items::asset << "" << Layout::verticalPoster << Source::defaut << true << QStringList{"SeeAll"};
         // Items without the row's kind of value leave no gap.
-        QTest::newRow("asset row skips others") << Items::asset << "a-ca" << Layout::verticalPoster << Source::defaut << true << QStringList{"poster:0", "poster:3", "seeAll"};
-        QTest::newRow("collections") << Items::assetCollection << "cc" << Layout::squarePoster << Source::defaut << true << QStringList{"collection:0", "collection:1"};
-        QTest::newRow("collections as carousel keep the header") << Items::assetCollection << "c" << Layout::carousel << Source::defaut << true << QStringList{"collection:0"};
-        QTest::newRow("collection row skips others") << Items::assetCollection << "a-c" << Layout::verticalPoster << Source::bookmark << true << QStringList{"collection:2"};
+        QTest::newRow("asset row skips others") << Items::asset << "a-ca" << Layout::verticalPoster << Source::defaut << true << QStringList{"Poster:0", "Poster:3", "SeeAll"};
+        QTest::newRow("collections") << Items::assetCollection << "cc" << Layout::squarePoster << Source::defaut << true << QStringList{"Collection:0", "Collection:1"};
+        QTest::newRow("collections as carousel keep the header") << Items::assetCollection << "c" << Layout::carousel << Source::defaut << true << QStringList{"Collection:0"};
+        QTest::newRow("collection row skips others") << Items::assetCollection << "a-c" << Layout::verticalPoster << Source::bookmark << true << QStringList{"Collection:2"};
     }
 
     void rowFollowsTheTable()
@@ -138,9 +139,18 @@ private Q_SLOTS:
     {
         const ItemsetRowLayout layout =
             ItemsetRowLayout::of(itemset(Items::asset, QStringLiteral("a"), Layout::verticalPoster, Source::defaut));
-        const QVariantMap tile = CardData::of(layout.cards.back());
+        CardListModel cards;
+        cards.append(layout.cards);
+        const QVariantMap tile = cards.get(cards.count() - 1);
         QCOMPARE(tile.value("uri").toString(), QStringLiteral("row-collection"));
         QCOMPARE(tile.value("title").toString(), QStringLiteral("Сейчас смотрят"));
+    }
+
+    void rowWithoutACollectionAddressHasNoTile()
+    {
+        const ItemsetRowLayout layout = ItemsetRowLayout::of(
+            itemset(Items::asset, QStringLiteral("a"), Layout::verticalPoster, Source::defaut, QString()));
+        QCOMPARE(describe(layout), QStringList{"Poster:0"});
     }
 
     void progressIsTheBookmarksShare_data()
@@ -161,7 +171,7 @@ private Q_SLOTS:
         QFETCH(std::optional<qint64>, position);
         QFETCH(std::optional<qint64>, duration);
         QFETCH(double, progress);
-        QCOMPARE(CardData::progressOf(position, duration), progress);
+        QCOMPARE(CardListModel::progressOf(position, duration), progress);
     }
 };
 

@@ -32,7 +32,7 @@ QStringList titles(const CardListModel &cards)
     QStringList list;
     for (int i = 0; i < cards.count(); ++i) {
         const QVariantMap card = cards.get(i);
-        list << (card.contains("name") ? card.value("name") : card.value("title")).toString();
+        list << (card.value("kind").toInt() == CardKind::Person ? card.value("fullName") : card.value("title")).toString();
     }
     return list;
 }
@@ -113,9 +113,8 @@ private Q_SLOTS:
         QCOMPARE(titles(*vm.persons()), persons);
         for (int i = 0; i < vm.assets()->count(); ++i) {
             const QVariantMap card = vm.assets()->get(i);
-            QCOMPARE(card.value("rating").toDouble(), 6.5);
-            const int expected = int(card.value("uri").toString() == u"hit-4" ? AssetType::serial : AssetType::movie);
-            QCOMPARE(card.value("assetType").toInt(), expected);
+            QCOMPARE(card.value("kinopoiskRating").toDouble(), 6.5);
+            QCOMPARE(card.value("assetType").toString(), card.value("uri").toString() == u"hit-4" ? "serial" : "movie");
         }
     }
 
