@@ -24,6 +24,16 @@ std::string lower(std::string text)
     return text;
 }
 
+std::string addressOf(const sockaddr_storage &address)
+{
+    char text[INET6_ADDRSTRLEN] = {};
+    if (address.ss_family == AF_INET)
+        inet_ntop(AF_INET, &reinterpret_cast<const sockaddr_in &>(address).sin_addr, text, sizeof text);
+    else if (address.ss_family == AF_INET6)
+        inet_ntop(AF_INET6, &reinterpret_cast<const sockaddr_in6 &>(address).sin6_addr, text, sizeof text);
+    return text;
+}
+
 int portOf(const sockaddr_storage &address)
 {
     if (address.ss_family == AF_INET)
@@ -33,7 +43,7 @@ int portOf(const sockaddr_storage &address)
     return -1;
 }
 
-// Calls `visit(fd, peerPort)` for every TCP socket of this process whose local port is `localPort`
+// Calls `visit(fd, peerAddress, peerPort)` for every TCP socket of this process whose local port is `localPort`
 // and that has a peer (the accepted connections of a listener on that port).
 template<typename Visit>
 void forEachAcceptedSocket(int localPort, Visit visit)
@@ -54,7 +64,7 @@ void forEachAcceptedSocket(int localPort, Visit visit)
             continue;
         if (getpeername(fd, reinterpret_cast<sockaddr *>(&peer), &peerLength) != 0)
             continue;
-        visit(fd, portOf(peer));
+        visit(fd, addressOf(peer), portOf(peer));
     }
 }
 
@@ -99,7 +109,7 @@ void Server::start()
         throw std::runtime_error("devserver: cannot use the certificate " + m_options.certPath + " and key "
                                  + m_options.keyPath);
     // Scripted delays hold a worker each; keep enough of them for parallel requests.
-    m_server->new_task_queue = [] { return new httplib::ThreadPool(32); };
+    m_server->new_task_queue = [workers = m_options.workers] { return new httplib::ThreadPool(workers); };
     m_server->set_tcp_nodelay(true); // no Nagle stall between a response's header and body writes
     m_server->set_keep_alive_timeout(m_options.keepAliveSeconds);
     m_server->set_keep_alive_max_count(100);
@@ -116,7 +126,8 @@ void Server::start()
         handle(req, res);
     };
     // A chunked body on any other method (PRI) httplib would read whole before looking for a handler.
-    m_server->set_pre_routing_handler([](const httplib::Request &req, httplib::Response &res) {
+    m_server->set_pre_routing_handler([this](const httplib::Request &req, httplib::Response &res) {
+        connectionEvent(req, true);
         static const std::set<std::string> readByUs = {"POST", "PUT", "PATCH", "DELETE"};
         if (readByUs.count(req.method) || !req.has_header("Transfer-Encoding"))
             return httplib::Server::HandlerResponse::Unhandled;
@@ -145,14 +156,16 @@ void Server::start()
         std::fprintf(stderr, "devserver: handler failed: %s\n", what.c_str());
         sendError(res, 500, "internal error");
     });
-    if (m_options.log) {
-        m_server->set_logger([](const httplib::Request &req, const httplib::Response &res) {
-            // The path only: queries may carry codes and tokens.
-            const auto query = req.target.find('?');
-            std::fprintf(stderr, "devserver: %s %s -> %d\n", req.method.c_str(),
-                         req.target.substr(0, query).c_str(), res.status);
-        });
-    }
+    // Called once an answer is out: the connection's next head is due from now.
+    m_server->set_logger([this](const httplib::Request &req, const httplib::Response &res) {
+        connectionEvent(req, false);
+        if (!m_options.log)
+            return;
+        // The path only: queries may carry codes and tokens.
+        const auto query = req.target.find('?');
+        std::fprintf(stderr, "devserver: %s %s -> %d\n", req.method.c_str(), req.target.substr(0, query).c_str(),
+                     res.status);
+    });
 
     if (m_options.port == 0) {
         m_port = m_server->bind_to_any_port(m_options.host);
@@ -177,11 +190,18 @@ void Server::start()
         }
         m_listenerEnded.notify_all();
     });
+    m_guard = std::thread([this] { guardConnections(); });
     // httplib's stop() does nothing until the listener runs, and join() would then wait for ever:
     // return only once it accepts, or once it gave up.
     while (!m_server->is_running() && !m_listenerDone)
         std::this_thread::sleep_for(std::chrono::microseconds(200));
     if (m_listenerDone) {
+        {
+            std::lock_guard lock(m_stopMutex);
+            m_stopping = true;
+        }
+        m_stopped.notify_all();
+        m_guard.join();
         m_listener.join();
         m_server.reset();
         throw std::runtime_error("devserver: cannot listen on " + m_options.host + ":" + std::to_string(m_port));
@@ -212,7 +232,67 @@ void Server::stop()
     }
     if (m_listener.joinable())
         m_listener.join();
+    if (m_guard.joinable())
+        m_guard.join();
     m_server.reset();
+    m_connections.clear();
+}
+
+void Server::connectionEvent(const httplib::Request &req, bool headDone)
+{
+    const auto now = std::chrono::steady_clock::now();
+    std::lock_guard lock(m_connectionMutex);
+    // The guard may not have seen the connection yet; it drops the entry once the socket is gone.
+    auto &connection = m_connections.try_emplace({req.remote_addr, req.remote_port}, Connection{now, now}).first->second;
+    connection.inRequest = headDone;
+    connection.since = now;
+}
+
+void Server::guardConnections()
+{
+    // httplib gives every connection a worker and times out single reads only, so a client dripping a header
+    // line now and then, or opening many connections, would hold the workers for ever. Every 100 ms: a
+    // connection that has not finished its head within headTimeoutSeconds of its opening or its last answer,
+    // and the newest connections of an address past maxConnectionsPerAddress, are shut down.
+    using Clock = std::chrono::steady_clock;
+    const auto headTimeout = std::chrono::seconds(m_options.headTimeoutSeconds);
+    while (sleepFor(100)) {
+        std::set<ConnectionKey> seen, cut;
+        std::map<std::string, std::vector<std::pair<Clock::time_point, ConnectionKey>>> byAddress;
+        const auto now = Clock::now();
+        {
+            std::lock_guard lock(m_connectionMutex);
+            forEachAcceptedSocket(m_port, [&](int, const std::string &address, int port) {
+                const ConnectionKey key{address, port};
+                seen.insert(key);
+                auto [it, added] = m_connections.try_emplace(key, Connection{now, now, false, false});
+                Connection &connection = it->second;
+                if (connection.cut)
+                    return;
+                if (!connection.inRequest && now - connection.since > headTimeout)
+                    cut.insert(key);
+                else
+                    byAddress[address].emplace_back(connection.opened, key);
+            });
+            std::erase_if(m_connections, [&](const auto &entry) { return !seen.count(entry.first); });
+            for (auto &[address, connections] : byAddress) {
+                if (connections.size() <= size_t(m_options.maxConnectionsPerAddress))
+                    continue;
+                std::sort(connections.begin(), connections.end());
+                for (size_t i = size_t(m_options.maxConnectionsPerAddress); i < connections.size(); ++i)
+                    cut.insert(connections[i].second);
+            }
+            for (const auto &key : cut)
+                m_connections[key].cut = true;
+        }
+        if (cut.empty())
+            continue;
+        // Looked up again by address and port, so that a descriptor reused meanwhile is left alone.
+        forEachAcceptedSocket(m_port, [&](int fd, const std::string &address, int port) {
+            if (cut.count({address, port}))
+                ::shutdown(fd, SHUT_RDWR);
+        });
+    }
 }
 
 bool Server::sleepFor(int ms)
@@ -422,7 +502,7 @@ void Server::answerDefault(const httplib::Request &req, httplib::Response &res)
 
 void Server::dropConnection(const httplib::Request &req)
 {
-    forEachAcceptedSocket(req.local_port, [&](int fd, int peerPort) {
+    forEachAcceptedSocket(req.local_port, [&](int fd, const std::string &, int peerPort) {
         if (peerPort == req.remote_port)
             ::shutdown(fd, SHUT_RDWR);
     });
@@ -430,7 +510,7 @@ void Server::dropConnection(const httplib::Request &req)
 
 void Server::shutdownClientSockets()
 {
-    forEachAcceptedSocket(m_port, [](int fd, int) { ::shutdown(fd, SHUT_RDWR); });
+    forEachAcceptedSocket(m_port, [](int fd, const std::string &, int) { ::shutdown(fd, SHUT_RDWR); });
 }
 
 } // namespace devserver

@@ -35,6 +35,14 @@ struct ServerOptions {
     // Keep the requests for requests() and count() (tests); the newest ones only, see Server.
     bool recordRequests = false;
     size_t maxBodyBytes = 16 * 1024 * 1024; // a request body past it, declared or chunked, gets 413
+    // Scripted delays and streamed answers hold a worker each; keep enough of them for parallel requests.
+    int workers = 64;
+    // A connection is shut when it has not sent a whole request head this long after it opened or after its
+    // last answer (longer than the keep-alive time, which httplib ends by itself).
+    int headTimeoutSeconds = 10;
+    // More connections from one address are shut, newest first: the app with its player and pictures uses
+    // about 20 at most, and the rest of the workers stay free for other clients.
+    int maxConnectionsPerAddress = 24;
 };
 
 // What the back end behind the scripting answers; set before start().
@@ -89,10 +97,23 @@ private:
     void answerDefault(const httplib::Request &req, httplib::Response &res);
     void dropConnection(const httplib::Request &req);
     void shutdownClientSockets();
+    void connectionEvent(const httplib::Request &req, bool headDone);
+    void guardConnections();
+
+    using ConnectionKey = std::pair<std::string, int>; // peer address and port
+    struct Connection {
+        std::chrono::steady_clock::time_point opened;
+        std::chrono::steady_clock::time_point since; // opened, head done or last answer sent
+        bool inRequest = false;                       // head read, answer not yet out
+        bool cut = false;
+    };
 
     ServerOptions m_options;
     std::unique_ptr<httplib::SSLServer> m_server;
     std::thread m_listener;
+    std::thread m_guard;
+    std::mutex m_connectionMutex;
+    std::map<ConnectionKey, Connection> m_connections;
     int m_port = 0;
     RequestHandler m_backend;
 

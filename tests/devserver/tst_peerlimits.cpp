@@ -3,6 +3,7 @@
 
 #include <core/Server.h>
 
+#include <QSslSocket>
 #include <QtTest>
 
 #include <httplib.h>
@@ -24,6 +25,7 @@ private Q_SLOTS:
     void requestBodiesAreCapped_data();
     void requestBodiesAreCapped();
     void recordKeepsTheNewestRequests();
+    void slowClientsDoNotStarveOthers();
 };
 
 // A stop that comes right after the start (a test whose body is empty, a fixture torn down at once) must
@@ -182,6 +184,70 @@ void TestPeerLimits::recordKeepsTheNewestRequests()
     const auto res = postFiller(quietClient, "/v1/upload", bodyBytes, false);
     QVERIFY(res);
     QVERIFY(quiet.requests().empty());
+}
+
+// Clients from one address that open many connections and drip their request heads a line at a time held every
+// worker, so that other clients' requests timed out. The drippers come from 127.0.0.2, the normal client from
+// 127.0.0.1 (both loopback).
+void TestPeerLimits::slowClientsDoNotStarveOthers()
+{
+    auto options = peerOptions();
+    options.headTimeoutSeconds = 2;
+    devserver::Server server(options);
+    server.start();
+
+    constexpr int drippers = 80;
+    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+    tls.setCaCertificates(QSslCertificate::fromPath(caCertificatePath()));
+    std::vector<std::unique_ptr<QSslSocket>> sockets;
+    int encrypted = 0, closed = 0;
+    for (int i = 0; i < drippers; ++i) {
+        auto socket = std::make_unique<QSslSocket>();
+        socket->setSslConfiguration(tls);
+        QVERIFY(socket->bind(QHostAddress(QStringLiteral("127.0.0.2"))));
+        connect(socket.get(), &QSslSocket::encrypted, this, [&encrypted, s = socket.get()] {
+            ++encrypted;
+            s->write("GET /media/live/a/index.m3u8 HTTP/1.1\r\nHost: 127.0.0.1\r\n");
+        });
+        connect(socket.get(), &QAbstractSocket::disconnected, this, [&closed] { ++closed; });
+        socket->connectToHostEncrypted(QStringLiteral("127.0.0.1"), quint16(server.port()), QStringLiteral("127.0.0.1"));
+        sockets.push_back(std::move(socket));
+    }
+    QTimer drip;
+    connect(&drip, &QTimer::timeout, this, [&sockets] {
+        for (auto &socket : sockets)
+            if (socket->isEncrypted())
+                socket->write("X-Slow: 1\r\n");
+    });
+    drip.start(300);
+    // Every worker the old peer had is taken before the normal client comes.
+    QTRY_VERIFY_WITH_TIMEOUT(encrypted + closed >= 32, 10000);
+
+    // Normal requests on fresh connections, on a thread of their own while the drip goes on.
+    auto normal = std::async(std::launch::async, [port = server.port()] {
+        std::vector<qint64> times;
+        for (int i = 0; i < 5; ++i) {
+            RawClient client(port);
+            client.set_connection_timeout(5);
+            client.set_read_timeout(5);
+            QElapsedTimer clock;
+            clock.start();
+            const auto res = client.Get("/media/live/a/index.m3u8");
+            times.push_back(res && res->status == 200 ? clock.elapsed() : -1);
+        }
+        return times;
+    });
+    QTRY_VERIFY_WITH_TIMEOUT(normal.wait_for(std::chrono::seconds(0)) == std::future_status::ready, 40000);
+    const auto times = normal.get();
+    QString text;
+    for (const qint64 ms : times)
+        text += QString::number(ms) + QLatin1Char(' ');
+    qInfo("normal requests under the drip (ms): %s", qPrintable(text));
+    for (const qint64 ms : times)
+        QVERIFY2(ms >= 0 && ms < 3000, qPrintable(text));
+
+    // The drippers over the bound went at once, the others at the head deadline.
+    QTRY_COMPARE_WITH_TIMEOUT(closed, drippers, 6000);
 }
 
 QTEST_GUILESS_MAIN(TestPeerLimits)

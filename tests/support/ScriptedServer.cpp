@@ -16,6 +16,7 @@ ScriptedServer::ScriptedServer(bool withDemoBackend)
     // Tests end quickly; idle connections need not linger.
     options.keepAliveSeconds = 2;
     options.recordRequests = true;
+    options.workers = 32; // enough for the tests' parallel requests; cheaper to start and stop
     m_server = std::make_unique<devserver::Server>(options);
     if (withDemoBackend) {
         devserver::DemoOptions demo;
