@@ -1,0 +1,184 @@
+#include "SubscriptionsAppleViewModel.h"
+
+#include "SubscriptionsViewModel.h"
+#include "constants/StoreKitConst.h"
+#include "services/AuthService.h"
+
+#include <QCoroTimer>
+#include <QDebug>
+#include <QPointer>
+#include <QTimer>
+
+namespace quenvia {
+
+StorePurchaseParts StorePurchaseParts::service()
+{
+    return {defaultAppStore(), [] { return AuthService::refreshToken(); }, [] { return AuthService::hasSubscription(); },
+            [] { return AuthService::getAccountId(); }};
+}
+
+SubscriptionsAppleViewModel::SubscriptionsAppleViewModel(QObject *parent)
+    : SubscriptionsAppleViewModel(StorePurchaseParts::service(), parent)
+{
+}
+
+SubscriptionsAppleViewModel::SubscriptionsAppleViewModel(StorePurchaseParts parts, QObject *parent)
+    : QObject(parent)
+    , m_parts(std::move(parts))
+{
+}
+
+void SubscriptionsAppleViewModel::load()
+{
+    if (!m_state.isIdle())
+        return;
+    if (!isAvailable()) {
+        // No store on this platform: nothing to offer, nothing to ask.
+        m_state = ViewModelState<std::vector<SubscriptionAppleModel>>::loaded({});
+        Q_EMIT stateChanged();
+        return;
+    }
+    loadProducts(++m_generation);
+}
+
+void SubscriptionsAppleViewModel::purchase(const QString &productId)
+{
+    if (m_purchaseState == PurchaseState::Purchasing || m_purchaseState == PurchaseState::Verifying || !isAvailable())
+        return;
+    runPurchase(productId, m_generation);
+}
+
+void SubscriptionsAppleViewModel::exitPurchaseError()
+{
+    if (m_purchaseState == PurchaseState::Failed)
+        setPurchaseState(PurchaseState::None);
+}
+
+void SubscriptionsAppleViewModel::cancel()
+{
+    ++m_generation;
+}
+
+void SubscriptionsAppleViewModel::setPurchaseState(PurchaseState state, QString message)
+{
+    m_purchaseState = state;
+    m_purchaseMessage = std::move(message);
+    Q_EMIT purchaseStateChanged();
+}
+
+QCoro::Task<> SubscriptionsAppleViewModel::loadProducts(quint64 generation)
+{
+    QPointer<SubscriptionsAppleViewModel> self(this);
+    using State = ViewModelState<std::vector<SubscriptionAppleModel>>;
+    m_state = State::loading();
+    Q_EMIT stateChanged();
+    QStringList ids;
+    for (const QLatin1String id : StoreKitConst::productIds)
+        ids << QString(id);
+    std::vector<StoreProduct> products;
+    try {
+        products = co_await m_parts.store->products(ids);
+    } catch (...) {
+        if (!self || generation != m_generation)
+            co_return;
+        qInfo().noquote() << "Error when load store products";
+        m_state = State::failed(std::current_exception());
+        Q_EMIT stateChanged();
+        co_return;
+    }
+    if (!self || generation != m_generation)
+        co_return;
+    std::vector<SubscriptionAppleModel> models;
+    std::vector<SubscriptionPlanListModel::Row> rows;
+    for (const StoreProduct &product : products) {
+        models.push_back({product.id, product.id, product.displayName, product.description, product.displayPrice,
+                          product.introductoryPeriod, product.introductoryPrice});
+        QString trial;
+        if (product.introductoryPeriod && product.introductoryPrice)
+            trial = QStringLiteral("Пробный период: %1 за %2").arg(*product.introductoryPeriod, *product.introductoryPrice);
+        rows.push_back({product.id, product.displayName, product.description, product.displayPrice, trial, {}});
+    }
+    m_plans.setRows(std::move(rows));
+    m_state = State::loaded(std::move(models));
+    Q_EMIT stateChanged();
+}
+
+QCoro::Task<> SubscriptionsAppleViewModel::runPurchase(QString productId, quint64 generation)
+{
+    QPointer<SubscriptionsAppleViewModel> self(this);
+    const auto stillHere = [&] { return self && generation == m_generation; };
+    setPurchaseState(PurchaseState::Purchasing);
+    m_attempts = 0;
+
+    const std::optional<QString> account = m_parts.accountId();
+    const QUuid accountToken = account ? QUuid::fromString(*account) : QUuid();
+    if (accountToken.isNull()) {
+        qInfo().noquote() << "Error when purchase: no account";
+        setPurchaseState(PurchaseState::Failed, QStringLiteral("Чтобы оформить подписку, войдите в учетную запись"));
+        co_return;
+    }
+
+    PurchaseResult result;
+    try {
+        result = co_await m_parts.store->purchase(productId, accountToken);
+    } catch (const StoreError &) {
+        if (!stillHere())
+            co_return;
+        qInfo().noquote() << "Error when purchase";
+        setPurchaseState(PurchaseState::Failed, QStringLiteral("Не удалось оформить покупку. Попробуйте позже"));
+        co_return;
+    }
+    if (!stillHere())
+        co_return;
+
+    switch (result.kind) {
+    case PurchaseResult::Kind::userCancelled:
+        setPurchaseState(PurchaseState::None);
+        co_return;
+    case PurchaseResult::Kind::pending:
+        setPurchaseState(PurchaseState::Failed,
+                         QStringLiteral("Покупка ожидает подтверждения. Подписка появится, когда оплата пройдет"));
+        co_return;
+    case PurchaseResult::Kind::success:
+        break;
+    }
+    if (!result.verified || !result.transaction) {
+        // An unverified transaction is not finished: the store offers it again.
+        qInfo().noquote() << "Error when purchase: transaction not verified";
+        setPurchaseState(PurchaseState::Failed, QStringLiteral("Не удалось подтвердить покупку. Попробуйте позже"));
+        co_return;
+    }
+    try {
+        co_await m_parts.store->finish(*result.transaction);
+    } catch (const StoreError &) {
+        qInfo().noquote() << "Error when finish transaction";
+    }
+    if (!stillHere())
+        co_return;
+
+    setPurchaseState(PurchaseState::Verifying);
+    for (m_attempts = 1; m_attempts <= maxConfirmationAttempts; ++m_attempts) {
+        co_await m_parts.refreshToken();
+        if (!stillHere())
+            co_return;
+        if (m_parts.hasSubscription()) {
+            setPurchaseState(PurchaseState::None);
+            Q_EMIT purchaseConfirmed(QDateTime::currentDateTimeUtc().addSecs(
+                std::chrono::duration_cast<std::chrono::seconds>(SubscriptionsViewModel::tokenRefreshWindow).count()));
+            co_return;
+        }
+        if (m_attempts == maxConfirmationAttempts)
+            break;
+        QTimer wait;
+        wait.setSingleShot(true);
+        wait.start(m_interval);
+        co_await wait;
+        if (!stillHere())
+            co_return;
+    }
+    qInfo().noquote() << "Error when confirm purchase";
+    setPurchaseState(PurchaseState::Failed,
+                     QStringLiteral("Оплата прошла, но подписка еще не подключена. Она появится в течение нескольких минут"));
+}
+
+} // namespace quenvia
