@@ -24,6 +24,8 @@ SpatialScope {
             switch (root.route.kind) {
             case RouteKind.ProfileEdit:
                 return profileEditComponent
+            case RouteKind.Subscriptions:
+                return subscriptionsComponent
             default:
                 return placeholderComponent
             }
@@ -34,6 +36,15 @@ SpatialScope {
         id: profileEditComponent
         ProfileEditView {
             focus: true
+        }
+    }
+
+    Component {
+        id: subscriptionsComponent
+        SubscriptionView {
+            focus: true
+            coordinator: root.coordinator
+            userInfo: root.userInfo
         }
     }
 

@@ -14,7 +14,6 @@ namespace quenvia {
 class SubscriptionPlanListModel : public QAbstractListModel
 {
     Q_OBJECT
-    QML_ANONYMOUS
     Q_PROPERTY(int count READ rowCount NOTIFY countChanged)
 
 public:

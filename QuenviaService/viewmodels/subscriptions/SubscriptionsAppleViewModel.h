@@ -36,10 +36,9 @@ struct StorePurchaseParts
 class SubscriptionsAppleViewModel : public QObject
 {
     Q_OBJECT
-    QML_ELEMENT
-    Q_PROPERTY(ViewModelStatus::Status status READ status NOTIFY stateChanged)
+    Q_PROPERTY(quenvia::ViewModelStatus::Status status READ status NOTIFY stateChanged)
     Q_PROPERTY(bool isAvailable READ isAvailable CONSTANT)
-    Q_PROPERTY(SubscriptionPlanListModel *plans READ plans CONSTANT)
+    Q_PROPERTY(quenvia::SubscriptionPlanListModel *plans READ plans CONSTANT)
     Q_PROPERTY(PurchaseState purchaseState READ purchaseState NOTIFY purchaseStateChanged)
     Q_PROPERTY(QString purchaseMessage READ purchaseMessage NOTIFY purchaseStateChanged)
 

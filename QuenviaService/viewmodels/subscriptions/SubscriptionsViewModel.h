@@ -38,9 +38,8 @@ struct SubscriptionsParts
 class SubscriptionsViewModel : public QObject
 {
     Q_OBJECT
-    QML_ELEMENT
-    Q_PROPERTY(ViewModelStatus::Status status READ status NOTIFY stateChanged)
-    Q_PROPERTY(SubscriptionPlanListModel *plans READ plans CONSTANT)
+    Q_PROPERTY(quenvia::ViewModelStatus::Status status READ status NOTIFY stateChanged)
+    Q_PROPERTY(quenvia::SubscriptionPlanListModel *plans READ plans CONSTANT)
     Q_PROPERTY(bool hasActiveSubscription READ hasActiveSubscription NOTIFY stateChanged)
     Q_PROPERTY(QString providerText READ providerText NOTIFY stateChanged)
     Q_PROPERTY(QString webLink READ webLink NOTIFY webLinkChanged)

@@ -1,0 +1,230 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import Quenvia
+
+// The subscription screen: the service's plans with their prices, the
+// account's active subscription, the QR code of the web account where a plan
+// is bought, and the app store's plans where the platform has a store. A
+// purchase made on the web site is noticed while the screen is shown, and then
+// every pushed screen closes.
+FocusScope {
+    id: root
+
+    required property NavigationCoordinator coordinator
+    required property UserInfo userInfo
+
+    readonly property bool purchaseRuns: storeModel.purchaseState === SubscriptionsAppleViewModel.Purchasing
+        || storeModel.purchaseState === SubscriptionsAppleViewModel.Verifying
+    readonly property bool purchaseFailed: storeModel.purchaseState === SubscriptionsAppleViewModel.Failed
+
+    SubscriptionsViewModel {
+        id: viewModel
+        onSubscriptionActivated: (checkUntil) => root.closeAll(checkUntil)
+    }
+
+    SubscriptionsAppleViewModel {
+        id: storeModel
+        onPurchaseConfirmed: (checkUntil) => root.closeAll(checkUntil)
+    }
+
+    function closeAll(checkUntil: date) {
+        root.userInfo.checkSubscriptionStatusUntilDate = checkUntil
+        root.coordinator.popToRoot()
+    }
+
+    function appear() {
+        viewModel.appear()
+        storeModel.load()
+    }
+
+    onVisibleChanged: {
+        if (visible)
+            appear()
+        else
+            viewModel.disappear()
+    }
+    Component.onCompleted: {
+        if (visible)
+            appear()
+    }
+    Component.onDestruction: {
+        viewModel.disappear()
+        storeModel.cancel()
+    }
+
+    Keys.onEscapePressed: (event) => {
+        event.accepted = true
+        if (root.purchaseFailed)
+            storeModel.exitPurchaseError()
+        else if (!root.purchaseRuns)
+            root.coordinator.pop()
+    }
+
+    Rectangle {
+        anchors.fill: parent
+        color: Theme.backgroundColor
+    }
+
+    Text {
+        id: heading
+        x: 96
+        y: 64
+        text: "Подписки"
+        textFormat: Text.PlainText
+        color: "white"
+        font: Theme.font("Montserrat-Bold", 56)
+    }
+
+    Item {
+        id: content
+        objectName: "subscriptionContent"
+        anchors.fill: parent
+        visible: viewModel.status === ViewModelStatus.Loaded && !root.purchaseRuns && !root.purchaseFailed
+        focus: visible
+
+        Column {
+            id: statusColumn
+            x: 96
+            y: heading.y + heading.height + 32
+            width: 960
+            spacing: 8
+
+            Text {
+                objectName: "subscriptionStatus"
+                width: parent.width
+                text: viewModel.hasActiveSubscription ? "Подписка активна"
+                                                      : "Оформите подписку, чтобы смотреть все фильмы, сериалы и телеканалы"
+                textFormat: Text.PlainText
+                wrapMode: Text.WordWrap
+                color: viewModel.hasActiveSubscription ? Theme.primaryColor : "white"
+                font: Theme.font("Montserrat-SemiBold", 36)
+            }
+
+            Text {
+                width: parent.width
+                visible: text.length > 0
+                text: viewModel.providerText
+                textFormat: Text.PlainText
+                color: Theme.textMuted
+                font: Theme.font("Montserrat", 28)
+            }
+        }
+
+        ListView {
+            id: plansList
+            objectName: "plansList"
+            x: 96
+            y: statusColumn.y + statusColumn.height + 40
+            width: 960
+            height: parent.height - y - 64
+            spacing: 24
+            clip: true
+            focus: true
+            keyNavigationEnabled: true
+            highlightMoveDuration: 150
+            model: viewModel.plans
+
+            delegate: SubscriptionPlanCell {
+                required property int index
+                focus: ListView.isCurrentItem
+            }
+
+            footer: Column {
+                width: plansList.width
+                topPadding: storeList.count > 0 ? 40 : 0
+                spacing: 24
+                visible: storeList.count > 0
+
+                Text {
+                    visible: storeList.count > 0
+                    text: "Оплата в магазине приложений"
+                    textFormat: Text.PlainText
+                    color: "white"
+                    font: Theme.font("Montserrat-SemiBold", 32)
+                }
+
+                Repeater {
+                    id: storeList
+                    model: storeModel.plans
+                    delegate: SubscriptionPlanCell {
+                        required property string planId
+                        actionText: "Нажмите, чтобы оформить"
+                        onClicked: storeModel.purchase(planId)
+                    }
+                }
+            }
+        }
+
+        QRCodeView {
+            x: 1160
+            y: heading.y + 24
+            width: 664
+            url: viewModel.webLink
+            title: "На сайте"
+            description: "Наведите камеру телефона на QR-код,\nчтобы оформить или изменить подписку"
+        }
+    }
+
+    ProgressIndicator {
+        anchors.centerIn: parent
+        visible: viewModel.status === ViewModelStatus.Loading || root.purchaseRuns
+    }
+
+    Text {
+        anchors.horizontalCenter: parent.horizontalCenter
+        y: parent.height / 2 + 96
+        visible: storeModel.purchaseState === SubscriptionsAppleViewModel.Verifying
+        text: "Подтверждаем покупку…"
+        textFormat: Text.PlainText
+        color: "white"
+        font: Theme.font("Montserrat", 32)
+    }
+
+    ErrorView {
+        anchors.fill: parent
+        visible: viewModel.status === ViewModelStatus.Failed && !root.purchaseFailed
+        focus: visible
+        tryAgainText: "Попробовать еще раз"
+        onTryAgain: viewModel.retry()
+    }
+
+    FocusScope {
+        id: purchaseError
+        objectName: "purchaseError"
+        anchors.fill: parent
+        visible: root.purchaseFailed
+        focus: visible
+
+        Column {
+            anchors.centerIn: parent
+            width: 1100
+            spacing: 40
+
+            Text {
+                width: parent.width
+                horizontalAlignment: Text.AlignHCenter
+                text: "Не удалось оформить подписку"
+                textFormat: Text.PlainText
+                color: "white"
+                font: Theme.font("Montserrat-Bold", 48)
+            }
+
+            Text {
+                width: parent.width
+                horizontalAlignment: Text.AlignHCenter
+                text: storeModel.purchaseMessage
+                textFormat: Text.PlainText
+                wrapMode: Text.WordWrap
+                color: Theme.textMuted
+                font: Theme.font("Montserrat", 32)
+            }
+
+            CustomButtonView {
+                anchors.horizontalCenter: parent.horizontalCenter
+                focus: true
+                text: "Выйти"
+                onClicked: storeModel.exitPurchaseError()
+            }
+        }
+    }
+}
