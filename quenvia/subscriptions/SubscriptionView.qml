@@ -32,21 +32,14 @@ FocusScope {
         root.coordinator.popToRoot()
     }
 
-    function appear() {
-        viewModel.appear()
-        storeModel.load()
-    }
-
+    // Shown again after a covering screen closed: the status checks resume.
     onVisibleChanged: {
         if (visible)
-            appear()
+            viewModel.appear()
         else
             viewModel.disappear()
     }
-    Component.onCompleted: {
-        if (visible)
-            appear()
-    }
+    Component.onCompleted: storeModel.load()
     Component.onDestruction: {
         viewModel.disappear()
         storeModel.cancel()
@@ -75,99 +68,120 @@ FocusScope {
         font: Theme.font("Montserrat-Bold", 56)
     }
 
-    Item {
-        id: content
-        objectName: "subscriptionContent"
+    StateHost {
+        id: host
         anchors.fill: parent
-        visible: viewModel.status === ViewModelStatus.Loaded && !root.purchaseRuns && !root.purchaseFailed
-        focus: visible
+        visible: !root.purchaseRuns && !root.purchaseFailed
+        focus: true
+        status: viewModel.state
+        onLoad: viewModel.appear()
+        onRetry: viewModel.retry()
+        loaded: Component {
+            FocusScope {
+                focus: true
 
-        Column {
-            id: statusColumn
-            x: 96
-            y: heading.y + heading.height + 32
-            width: 960
-            spacing: 8
+                Column {
+                    id: statusColumn
+                    x: 96
+                    y: heading.y + heading.height + 32
+                    width: 960
+                    spacing: 8
 
-            Text {
-                objectName: "subscriptionStatus"
-                width: parent.width
-                text: viewModel.hasActiveSubscription ? "Подписка активна"
-                                                      : "Оформите подписку, чтобы смотреть все фильмы, сериалы и телеканалы"
-                textFormat: Text.PlainText
-                wrapMode: Text.WordWrap
-                color: viewModel.hasActiveSubscription ? Theme.primaryColor : "white"
-                font: Theme.font("Montserrat-SemiBold", 36)
-            }
+                    Text {
+                        objectName: "subscriptionStatus"
+                        width: parent.width
+                        text: viewModel.hasActiveSubscription ? "Подписка активна"
+                            : "Оформите подписку, чтобы смотреть все фильмы, сериалы и телеканалы"
+                        textFormat: Text.PlainText
+                        wrapMode: Text.WordWrap
+                        color: viewModel.hasActiveSubscription ? Theme.primaryColor : "white"
+                        font: Theme.font("Montserrat-SemiBold", 36)
+                    }
 
-            Text {
-                width: parent.width
-                visible: text.length > 0
-                text: viewModel.providerText
-                textFormat: Text.PlainText
-                color: Theme.textMuted
-                font: Theme.font("Montserrat", 28)
-            }
-        }
-
-        ListView {
-            id: plansList
-            objectName: "plansList"
-            x: 96
-            y: statusColumn.y + statusColumn.height + 40
-            width: 960
-            height: parent.height - y - 64
-            spacing: 24
-            clip: true
-            focus: true
-            keyNavigationEnabled: true
-            highlightMoveDuration: 150
-            model: viewModel.plans
-
-            delegate: SubscriptionPlanCell {
-                required property int index
-                focus: ListView.isCurrentItem
-            }
-
-            footer: Column {
-                width: plansList.width
-                topPadding: storeList.count > 0 ? 40 : 0
-                spacing: 24
-                visible: storeList.count > 0
-
-                Text {
-                    visible: storeList.count > 0
-                    text: "Оплата в магазине приложений"
-                    textFormat: Text.PlainText
-                    color: "white"
-                    font: Theme.font("Montserrat-SemiBold", 32)
-                }
-
-                Repeater {
-                    id: storeList
-                    model: storeModel.plans
-                    delegate: SubscriptionPlanCell {
-                        required property string planId
-                        actionText: "Нажмите, чтобы оформить"
-                        onClicked: storeModel.purchase(planId)
+                    Text {
+                        width: parent.width
+                        visible: text.length > 0
+                        text: viewModel.providerText
+                        textFormat: Text.PlainText
+                        color: Theme.textMuted
+                        font: Theme.font("Montserrat", 28)
                     }
                 }
-            }
-        }
 
-        QRCodeView {
-            x: 1160
-            y: heading.y + 24
-            width: 664
-            url: viewModel.webLink
-            title: "На сайте"
-            description: "Наведите камеру телефона на QR-код,\nчтобы оформить или изменить подписку"
+                ListView {
+                    id: plansList
+                    objectName: "plansList"
+                    x: 96
+                    y: statusColumn.y + statusColumn.height + 40
+                    width: 1000
+                    height: root.height - y - 48
+                    leftMargin: 20
+                    topMargin: 8
+                    spacing: 24
+                    clip: true
+                    focus: true
+                    keyNavigationEnabled: true
+                    highlightMoveDuration: 150
+                    model: viewModel.plans
+
+                    delegate: SubscriptionPlanCell {
+                        required property int index
+                        focus: ListView.isCurrentItem
+                    }
+
+                    footer: Column {
+                        width: plansList.width
+                        topPadding: storeList.count > 0 ? 40 : 0
+                        spacing: 24
+                        visible: storeList.count > 0
+
+                        Text {
+                            text: "Оплата в магазине приложений"
+                            textFormat: Text.PlainText
+                            color: "white"
+                            font: Theme.font("Montserrat-SemiBold", 32)
+                        }
+
+                        Repeater {
+                            id: storeList
+                            model: storeModel.plans
+                            delegate: SubscriptionPlanCell {
+                                required property string planId
+                                actionText: "Нажмите, чтобы оформить"
+                                onClicked: storeModel.purchase(planId)
+                            }
+                        }
+                    }
+                }
+
+                QRCodeView {
+                    id: qrCode
+                    objectName: "webQrCode"
+                    x: 1160
+                    y: heading.y + 24
+                    width: 664
+                    url: viewModel.webLink
+                    title: "На сайте"
+                }
+
+                Text {
+                    x: qrCode.x
+                    y: qrCode.y + qrCode.height + 24
+                    width: qrCode.width
+                    horizontalAlignment: Text.AlignHCenter
+                    wrapMode: Text.WordWrap
+                    text: "Наведите камеру телефона на QR-код, чтобы оформить или изменить подписку"
+                    textFormat: Text.PlainText
+                    color: Theme.textMuted
+                    font: Theme.font("Montserrat", 30)
+                }
+            }
         }
     }
 
     ProgressIndicator {
         anchors.centerIn: parent
-        visible: viewModel.status === ViewModelStatus.Loading || root.purchaseRuns
+        visible: root.purchaseRuns
     }
 
     Text {
@@ -180,20 +194,18 @@ FocusScope {
         font: Theme.font("Montserrat", 32)
     }
 
-    ErrorView {
-        anchors.fill: parent
-        visible: viewModel.status === ViewModelStatus.Failed && !root.purchaseFailed
-        focus: visible
-        tryAgainText: "Попробовать еще раз"
-        onTryAgain: viewModel.retry()
-    }
-
     FocusScope {
         id: purchaseError
         objectName: "purchaseError"
         anchors.fill: parent
         visible: root.purchaseFailed
-        focus: visible
+        // The error screen takes the focus while it is shown and gives it back to the plans.
+        onVisibleChanged: {
+            if (visible)
+                forceActiveFocus()
+            else if (root.visible)
+                host.forceActiveFocus()
+        }
 
         Column {
             anchors.centerIn: parent

@@ -5,7 +5,7 @@
 
 #include <QtQml/qqmlregistration.h>
 
-namespace quenvia {
+namespace quenvia::qml {
 
 // The subscription screen's view models, for QML.
 struct SubscriptionsViewModelForeign
@@ -29,4 +29,4 @@ struct SubscriptionPlanListModelForeign
     QML_ANONYMOUS
 };
 
-} // namespace quenvia
+} // namespace quenvia::qml

@@ -36,7 +36,7 @@ struct StorePurchaseParts
 class SubscriptionsAppleViewModel : public QObject
 {
     Q_OBJECT
-    Q_PROPERTY(quenvia::ViewModelStatus::Status status READ status NOTIFY stateChanged)
+    Q_PROPERTY(quenvia::ViewModelStatus::Status state READ status NOTIFY stateChanged)
     Q_PROPERTY(bool isAvailable READ isAvailable CONSTANT)
     Q_PROPERTY(quenvia::SubscriptionPlanListModel *plans READ plans CONSTANT)
     Q_PROPERTY(PurchaseState purchaseState READ purchaseState NOTIFY purchaseStateChanged)

@@ -38,7 +38,7 @@ struct SubscriptionsParts
 class SubscriptionsViewModel : public QObject
 {
     Q_OBJECT
-    Q_PROPERTY(quenvia::ViewModelStatus::Status status READ status NOTIFY stateChanged)
+    Q_PROPERTY(quenvia::ViewModelStatus::Status state READ status NOTIFY stateChanged)
     Q_PROPERTY(quenvia::SubscriptionPlanListModel *plans READ plans CONSTANT)
     Q_PROPERTY(bool hasActiveSubscription READ hasActiveSubscription NOTIFY stateChanged)
     Q_PROPERTY(QString providerText READ providerText NOTIFY stateChanged)
