@@ -1,0 +1,252 @@
+import QtQuick
+import QtTest
+import Quenvia
+
+// Behaviour of the single components that a key walk does not show.
+Item {
+    id: scene
+    width: 1920
+    height: 1080
+
+    NavigationCoordinator { id: navigation }
+
+    Component { id: bar; ProgressBarView { width: 400; height: 6 } }
+    Component { id: button; CustomButtonView {} }
+    Component { id: vertical; AssetVCellButtonView { assetId: "00000000-0000-4000-8000-000000000010"; title: "Фильм"; coordinator: navigation } }
+    Component { id: horizontal; AssetHCellButtonView { assetId: "00000000-0000-4000-8000-000000000011"; title: "Серия"; coordinator: navigation } }
+    Component { id: continueCard; AssetContinueCellView { assetId: "00000000-0000-4000-8000-000000000012"; title: "Серия"; coordinator: navigation } }
+    Component { id: channel; ChannelHCellView { channelId: "00000000-0000-4000-8000-000000000013"; title: "Канал"; coordinator: navigation } }
+    Component { id: key; DigitButtonView {} }
+
+    TestCase {
+        name: "Components"
+        when: windowShown
+
+        function init() {
+            navigation.popToRoot()
+        }
+
+        function fillWidth(item) {
+            return findChild(item, "fill").width
+        }
+
+        function test_progress_data() {
+            return [
+                { tag: "0", position: 0, fill: 0 },
+                { tag: "half", position: 0.5, fill: 200 },
+                { tag: "1", position: 1, fill: 400 },
+                { tag: "past the end", position: 1.7, fill: 400 },
+                { tag: "negative", position: -0.3, fill: 0 },
+                { tag: "NaN", position: NaN, fill: 0 },
+                { tag: "infinite", position: Infinity, fill: 0 },
+            ]
+        }
+
+        function test_progress(data) {
+            const item = createTemporaryObject(bar, scene, { currentPosition: data.position })
+            compare(fillWidth(item), data.fill)
+        }
+
+        function test_progressFollowsWidth() {
+            const item = createTemporaryObject(bar, scene, { currentPosition: 0.5 })
+            item.width = 900
+            compare(fillWidth(item), 450)
+        }
+
+        // The cards' bar: only with a duration above 0 and a resume position.
+        function test_cardProgress_data() {
+            return [
+                { tag: "half", duration: 3600, position: 1800, shown: true, fill: 0.5 },
+                { tag: "position 0", duration: 3600, position: 0, shown: true, fill: 0 },
+                { tag: "past the end", duration: 100, position: 170, shown: true, fill: 1 },
+                { tag: "zero duration", duration: 0, position: 10, shown: false },
+                { tag: "no position", duration: 3600, position: NaN, shown: false },
+                { tag: "no duration", duration: NaN, position: 10, shown: false },
+            ]
+        }
+
+        function test_cardProgress(data) {
+            for (const component of [horizontal, continueCard]) {
+                const card = createTemporaryObject(component, scene,
+                                                   { duration: data.duration, bookmarkPosition: data.position })
+                const progress = findChild(card, "progress")
+                compare(progress.visible, data.shown)
+                if (data.shown)
+                    compare(progress.fraction, data.fill)
+            }
+        }
+
+        function test_routes_data() {
+            return [
+                { tag: "film", component: vertical, props: { assetType: "movie" },
+                  route: "movie(id: 00000000-0000-4000-8000-000000000010)" },
+                { tag: "series", component: vertical, props: { assetType: "serial" },
+                  route: "serial(id: 00000000-0000-4000-8000-000000000010)" },
+                { tag: "season", component: vertical, props: { assetType: "season" },
+                  route: "movie(id: 00000000-0000-4000-8000-000000000010)" },
+                { tag: "play now without position", component: horizontal, props: { playItemImmediatly: true },
+                  route: "vodPlayer(assetId: 00000000-0000-4000-8000-000000000011, position: none)" },
+                { tag: "play now at position", component: horizontal,
+                  props: { playItemImmediatly: true, bookmarkPosition: 95, duration: 100 },
+                  route: "vodPlayer(assetId: 00000000-0000-4000-8000-000000000011, position: 95)" },
+                { tag: "episode page", component: horizontal, props: { assetType: "episode" },
+                  route: "movie(id: 00000000-0000-4000-8000-000000000011)" },
+                { tag: "continue a series", component: continueCard, props: { bookmarkPosition: 30 },
+                  route: "vodPlayer(assetId: 00000000-0000-4000-8000-000000000012, position: 30)" },
+                { tag: "channel", component: channel, props: {},
+                  route: "tvPlayer(channelId: 00000000-0000-4000-8000-000000000013)" },
+            ]
+        }
+
+        // One route per press; two presses push two.
+        function test_routes(data) {
+            const card = createTemporaryObject(data.component, scene, data.props)
+            card.forceActiveFocus()
+            keyClick(Qt.Key_Return)
+            compare(navigation.depth, 1)
+            compare(navigation.top.text, data.route)
+            keyClick(Qt.Key_Return)
+            compare(navigation.depth, 2)
+        }
+
+        function test_ratingBadge_data() {
+            return [
+                { tag: "whole", rating: 7, text: "7.0", shown: true },
+                { tag: "rounded", rating: 8.56, text: "8.6", shown: true },
+                { tag: "zero is still shown", rating: 0, text: "0.0", shown: true },
+                { tag: "none", rating: NaN, shown: false },
+            ]
+        }
+
+        function test_ratingBadge(data) {
+            const card = createTemporaryObject(vertical, scene,
+                                               { posterUrl: testMediaBase + "media/images/assets/f08/poster_215x325.jpg",
+                                                 kinopoiskRating: data.rating })
+            const badge = findChild(card, "rating")
+            compare(badge.visible, data.shown)
+            if (data.shown)
+                compare(findChild(badge, "ratingText").text, data.text)
+            // Without a poster: only the title, never a badge.
+            card.posterUrl = ""
+            verify(!badge.visible)
+            verify(findChild(card, "titleOnly").visible)
+        }
+
+        function test_minutesBadge_data() {
+            return [
+                { tag: "one", minutes: 1, shown: true },
+                { tag: "42", minutes: 42, shown: true },
+                { tag: "zero", minutes: 0, shown: false },
+                { tag: "negative", minutes: -3, shown: false },
+            ]
+        }
+
+        function test_minutesBadge(data) {
+            const card = createTemporaryObject(channel, scene, {
+                hasProgram: true, programTitle: "Новости", minutesRemaining: data.minutes,
+                programLogoUrl: testMediaBase + "media/images/programmes/1/still_407x230.jpg" })
+            const badge = findChild(card, "minutesBadge")
+            compare(badge.visible, data.shown)
+            if (data.shown)
+                compare(badge.children[0].text, data.minutes + " мин")
+            verify(findChild(card, "programTitle").visible)
+        }
+
+        function test_channelWithoutProgramme() {
+            const card = createTemporaryObject(channel, scene, {})
+            verify(!findChild(card, "programTitle").visible)
+            verify(!findChild(card, "minutesBadge").visible)
+            compare(findChild(card, "channelTitle").text, "Канал")
+        }
+
+        function test_apiTextIsPlain() {
+            const card = createTemporaryObject(horizontal, scene, { title: "<b>x</b>", subTitle: "<i>y</i>" })
+            const title = findChild(card, "title")
+            compare(title.textFormat, Text.PlainText)
+            compare(title.text, "<b>x</b>")
+            compare(findChild(card, "subTitle").textFormat, Text.PlainText)
+        }
+
+        function test_buttonSizing() {
+            const hugging = createTemporaryObject(button, scene, { text: "Смотреть" })
+            const label = findChild(hugging, "label")
+            compare(hugging.width, label.implicitWidth + 28)
+            compare(hugging.height, label.implicitHeight + 36)
+            const fixed = createTemporaryObject(button, scene, { text: "Смотреть", fixedWidth: 420 })
+            compare(fixed.width, 420)
+            // Only a trailing icon: 14 on either side, 18 above and below a 40 × 40 symbol.
+            const iconOnly = createTemporaryObject(button, scene, { icon: "star.fill" })
+            compare(iconOnly.width, 40 + 28)
+            compare(iconOnly.height, 40 + 36)
+        }
+
+        function test_buttonIcons_data() {
+            return [
+                { tag: "asset pair", name: "signInIcon", unfocused: "qrc:/Quenvia/assets/signInIcon.svg",
+                  focused: "qrc:/Quenvia/assets/signInIcon_selected.svg" },
+                { tag: "symbol", name: "star", unfocused: "image://symbol/ffffff/star",
+                  focused: "image://symbol/000000/star" },
+                { tag: "lower-case icon is a symbol", name: "playicon", unfocused: "image://symbol/ffffff/playicon",
+                  focused: "image://symbol/000000/playicon" },
+            ]
+        }
+
+        function test_buttonIcons(data) {
+            const item = createTemporaryObject(button, scene, { text: "Войти", prependIcon: data.name })
+            const icon = findChild(item, "prependIcon")
+            compare(String(icon.source), data.unfocused)
+            item.forceActiveFocus()
+            compare(String(icon.source), data.focused)
+            compare(findChild(item, "plate").color, Theme.primaryColor)
+            compare(findChild(item, "label").color, Theme.black)
+        }
+
+        // A running action ignores presses; a finished one takes the next.
+        function test_busyButtonIgnoresPresses() {
+            const item = createTemporaryObject(button, scene, { text: "Войти" })
+            let presses = 0
+            item.clicked.connect(() => ++presses)
+            item.forceActiveFocus()
+            keyClick(Qt.Key_Return)
+            compare(presses, 1)
+            item.busy = true
+            keyClick(Qt.Key_Return)
+            mouseClick(item)
+            compare(presses, 1)
+            item.busy = false
+            keyClick(Qt.Key_Return)
+            compare(presses, 2)
+        }
+
+        function test_promiseActionRunsOnce() {
+            let runs = 0
+            let finish
+            const item = createTemporaryObject(button, scene, {
+                text: "Сохранить",
+                buttonAction: () => { ++runs; return new Promise(resolve => finish = resolve) } })
+            item.forceActiveFocus()
+            keyClick(Qt.Key_Return)
+            keyClick(Qt.Key_Return)
+            compare(runs, 1)
+            verify(item.running)
+            finish()
+            tryVerify(() => !item.running)
+            keyClick(Qt.Key_Return)
+            compare(runs, 2)
+        }
+
+        // Digit keys are never held up by a running action.
+        function test_digitKeyEveryPress() {
+            let typed = []
+            const item = createTemporaryObject(key, scene, { digit: 0, buttonAction: () => typed.push(0) })
+            item.forceActiveFocus()
+            keyPress(Qt.Key_Return)
+            compare(findChild(item, "digit").parent.scale, 0.9)
+            compare(findChild(item, "ground").width, item.width)
+            keyRelease(Qt.Key_Return)
+            compare(findChild(item, "digit").parent.scale, 1.0)
+            keyClick(Qt.Key_Return)
+            compare(typed, [0, 0])
+        }
+    }
+}
