@@ -1,11 +1,14 @@
 #include "services/FileService.h"
 
+#include "services/StaleSaveFiles.h"
+
 #include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QSaveFile>
+#include <QSet>
 #include <QStandardPaths>
 
 #include <mutex>
@@ -30,9 +33,20 @@ QString defaultFilePath()
 
 } // namespace
 
-FileService::FileService() : m_filePath(defaultFilePath()) {}
+FileService::FileService() : FileService(defaultFilePath()) {}
 
-FileService::FileService(QString filePath) : m_filePath(std::move(filePath)) {}
+FileService::FileService(QString filePath) : m_filePath(std::move(filePath))
+{
+    // Once per file and process: the leftovers of a write killed before its commit.
+    static std::mutex mutex;
+    static QSet<QString> swept;
+    std::lock_guard lock(mutex);
+    if (m_filePath.isEmpty() || swept.contains(m_filePath))
+        return;
+    swept.insert(m_filePath);
+    const QFileInfo file(m_filePath);
+    removeStaleSaveFiles(file.absolutePath(), QRegularExpression::escape(file.fileName()));
+}
 
 QJsonObject FileService::readDictionary() const
 {

@@ -1,5 +1,7 @@
 #include "services/KeyValueCache.h"
 
+#include "services/StaleSaveFiles.h"
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -59,6 +61,7 @@ std::shared_ptr<KeyValueCache> KeyValueCache::open(const QString &name, Options 
     const QString directory = directoryFor(name, options);
     if (directory.isEmpty() || !QDir().mkpath(directory) || !QFileInfo(directory).isDir())
         return nullptr;
+    removeStaleSaveFiles(directory, QStringLiteral("[0-9a-f]{64}\\.json"));
     return std::shared_ptr<KeyValueCache>(new KeyValueCache(directory, std::move(options.clock)));
 }
 

@@ -90,6 +90,19 @@ private Q_SLOTS:
         QCOMPARE(file.value(QStringLiteral("favorites")).toArray().size(), 1);
     }
 
+    // The leftover of a settings write killed before its commit is gone once the file is next opened.
+    void staleSaveFileIsRemoved()
+    {
+        const QString stale = settingsFile() + QStringLiteral(".Zq81mT");
+        writeFile(stale, "{\"quenvia");
+        QFile file(stale);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.setFileTime(QDateTime::currentDateTimeUtc().addSecs(-3600), QFileDevice::FileModificationTime));
+        file.close();
+        FileService service(settingsFile());
+        QVERIFY(!QFile::exists(stale));
+    }
+
     void handWrittenFileIsRead()
     {
         writeFile(settingsFile(), R"({"quenviaBaseUrl": 7, "quenviaCaBundle": "/etc/quenvia/ca.pem",

@@ -122,6 +122,33 @@ private Q_SLOTS:
                             R"("movieCount":120,"serialCount":40}]})"));
     }
 
+    // A write killed between QSaveFile's open and commit leaves "<entry>.XXXXXX"; the next start removes it,
+    // but not a write younger than a minute (another instance may be busy with it) nor files of other names.
+    void staleSaveFilesAreRemovedAtOpen()
+    {
+        const QString directory = QDir(m_root.path()).absoluteFilePath(QStringLiteral("quenvyl"));
+        QVERIFY(QDir().mkpath(directory));
+        const QString entry = QString(64, QLatin1Char('a')) + QStringLiteral(".json");
+        auto make = [&](const QString &name, qint64 ageSeconds) {
+            QFile file(directory + QLatin1Char('/') + name);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("{\"format\":");
+            QVERIFY(file.flush()); // a later flush would set the time again
+            QVERIFY(file.setFileTime(QDateTime::currentDateTimeUtc().addSecs(-ageSeconds),
+                                     QFileDevice::FileModificationTime));
+        };
+        make(entry + QStringLiteral(".Ab3xZ9"), 3600);
+        make(entry + QStringLiteral(".Qw7rT2"), 5);
+        make(QStringLiteral("notes.txt.Ab3xZ9"), 3600);
+        make(entry, 3600);
+        QVERIFY(openCache());
+        QStringList left = QDir(directory).entryList(QDir::Files);
+        left.sort();
+        QStringList expected{entry, entry + QStringLiteral(".Qw7rT2"), QStringLiteral("notes.txt.Ab3xZ9")};
+        expected.sort();
+        QCOMPARE(left, expected);
+    }
+
     void keysNeverNameAPath_data()
     {
         QTest::addColumn<QString>("key");
