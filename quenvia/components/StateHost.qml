@@ -23,6 +23,8 @@ FocusScope {
     // What is shown once loaded; it gets the focus when it asks for it.
     property Component loaded: null
     property string tryAgainText: "Попробовать еще раз"
+    // False: loading shows an empty area (the detail pages), not the progress indicator.
+    property bool showsProgress: true
     // The item shown for the current status (the loaded content, the error view, …).
     readonly property Item item: content.item
 
@@ -63,6 +65,7 @@ FocusScope {
         id: loadingComponent
         Item {
             ProgressIndicator {
+                visible: root.showsProgress
                 anchors.centerIn: parent
             }
         }

@@ -26,6 +26,14 @@ SpatialScope {
                 return profileEditComponent
             case RouteKind.Subscriptions:
                 return subscriptionsComponent
+            case RouteKind.Movie:
+                return movieComponent
+            case RouteKind.Serial:
+                return serialComponent
+            case RouteKind.SeasonsView:
+                return seasonsComponent
+            case RouteKind.Person:
+                return personComponent
             default:
                 return placeholderComponent
             }
@@ -45,6 +53,46 @@ SpatialScope {
             focus: true
             coordinator: root.coordinator
             userInfo: root.userInfo
+        }
+    }
+
+    Component {
+        id: movieComponent
+        MovieDetailView {
+            focus: true
+            assetId: root.route.payload.id
+            coordinator: root.coordinator
+            userInfo: root.userInfo
+        }
+    }
+
+    Component {
+        id: serialComponent
+        SerialDetailView {
+            focus: true
+            assetId: root.route.payload.id
+            coordinator: root.coordinator
+            userInfo: root.userInfo
+        }
+    }
+
+    Component {
+        id: seasonsComponent
+        SeasonsView {
+            focus: true
+            route: root.route
+            coordinator: root.coordinator
+            userInfo: root.userInfo
+        }
+    }
+
+    Component {
+        id: personComponent
+        PersonView {
+            focus: true
+            personId: root.route.payload.id
+            title: root.route.payload.title
+            coordinator: root.coordinator
         }
     }
 

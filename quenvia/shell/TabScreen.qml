@@ -22,7 +22,17 @@ ComponentView {
         }
     }
 
-    sourceComponent: PlaceholderPage {
-        screenName: root.screenName(root.tab)
+    sourceComponent: root.tab === TabSelection.Tv ? tvComponent : placeholderComponent
+
+    Component {
+        id: tvComponent
+        TVView {}
+    }
+
+    Component {
+        id: placeholderComponent
+        PlaceholderPage {
+            screenName: root.screenName(root.tab)
+        }
     }
 }

@@ -1,0 +1,155 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import Quenvia
+
+// The bottom block of the film and series pages: up to three rows of cards,
+// "Персоны", "Сиквелы" and "Похожие"; an empty row takes no space. Left and
+// right walk along a row; up and down leave it for the neighbouring row (the
+// page's spatial scope finds it). The cards do the navigation.
+FocusScope {
+    id: root
+
+    required property PersonRowModel persons
+    required property AssetRowModel sequels
+    required property AssetRowModel similar
+    readonly property bool empty: persons.count === 0 && sequels.count === 0 && similar.count === 0
+
+    implicitHeight: column.implicitHeight
+
+    Column {
+        id: column
+        width: root.width
+        spacing: 8
+
+        FocusScope {
+            id: personsRow
+            objectName: "personsRow"
+            visible: root.persons.count > 0
+            focus: visible
+            width: parent.width
+            height: visible ? personsColumn.implicitHeight : 0
+
+            Column {
+                id: personsColumn
+                width: parent.width
+
+                HeaderView {
+                    topPadding: 20
+                    leftPadding: 20
+                    title: "Персоны"
+                }
+
+                ListView {
+                    id: personsList
+                    objectName: "personsList"
+                    focus: true
+                    width: parent.width
+                    height: 325 + 80 + 40
+                    topMargin: 20
+                    leftMargin: 20
+                    rightMargin: 20
+                    orientation: ListView.Horizontal
+                    spacing: 40
+                    clip: false
+                    keyNavigationEnabled: true
+                    highlightFollowsCurrentItem: false
+                    model: root.persons
+                    // Optional card values are not filled from the model by themselves: a cell passes them on.
+                    delegate: FocusScope {
+                        id: personCell
+                        required property int index
+                        required property string personId
+                        required property string fullName
+                        required property string photoUrl
+                        readonly property alias card: personCard
+                        width: personCard.width
+                        height: personCard.height
+
+                        PersonVCellButtonView {
+                            id: personCard
+                            focus: true
+                            personId: personCell.personId
+                            fullName: personCell.fullName
+                            photoUrl: personCell.photoUrl
+                            // A card reached by a geometric move becomes the row's current one.
+                            onActiveFocusChanged: if (activeFocus) personsList.currentIndex = personCell.index
+                        }
+                    }
+                }
+            }
+        }
+
+        component AssetRow: FocusScope {
+            id: assetRow
+            required property string title
+            required property AssetRowModel rows
+            visible: rows.count > 0
+            width: parent.width
+            height: visible ? assetColumn.implicitHeight : 0
+
+            Column {
+                id: assetColumn
+                width: parent.width
+
+                HeaderView {
+                    topPadding: 40
+                    leftPadding: 20
+                    title: assetRow.title
+                }
+
+                ListView {
+                    id: assetList
+                    objectName: "assetList"
+                    focus: true
+                    width: parent.width
+                    height: 325 + 24 + 28
+                    topMargin: 24
+                    bottomMargin: 28
+                    leftMargin: 20
+                    rightMargin: 20
+                    orientation: ListView.Horizontal
+                    spacing: 40
+                    clip: false
+                    keyNavigationEnabled: true
+                    highlightFollowsCurrentItem: false
+                    model: assetRow.rows
+                    delegate: FocusScope {
+                        id: assetCell
+                        required property int index
+                        required property string assetId
+                        required property string title
+                        required property string posterUrl
+                        required property real kinopoiskRating
+                        required property string assetType
+                        width: 215
+                        height: 325
+
+                        AssetVCellButtonView {
+                            focus: true
+                            assetId: assetCell.assetId
+                            title: assetCell.title
+                            posterUrl: assetCell.posterUrl
+                            kinopoiskRating: assetCell.kinopoiskRating
+                            assetType: assetCell.assetType
+                            onActiveFocusChanged: if (activeFocus) assetList.currentIndex = assetCell.index
+                        }
+                    }
+                }
+            }
+        }
+
+        AssetRow {
+            objectName: "sequelsRow"
+            title: "Сиквелы"
+            rows: root.sequels
+            focus: visible && !personsRow.visible
+        }
+
+        AssetRow {
+            objectName: "similarRow"
+            title: "Похожие"
+            rows: root.similar
+            focus: visible && !personsRow.visible && root.sequels.count === 0
+        }
+    }
+}

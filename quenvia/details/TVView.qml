@@ -1,0 +1,92 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import Quenvia
+
+// The TV tab: "Каналы" over a grid of channel cards with the programme each
+// has on air. The list reloads every minute while the tab is on screen;
+// leaving the tab drops it, so it loads afresh on the way back. The focus
+// starts on the first channel.
+FocusScope {
+    id: root
+
+    // The tab screen is the selected, visible one.
+    property bool shown: visible
+    readonly property alias viewModel: viewModel
+
+    TVViewModel {
+        id: viewModel
+        active: root.shown
+    }
+
+    onShownChanged: if (!shown) viewModel.reset()
+
+    Rectangle {
+        anchors.fill: parent
+        color: Theme.backgroundColor
+    }
+
+    StateHost {
+        anchors.fill: parent
+        focus: true
+        status: viewModel.status
+        onLoad: if (root.shown) viewModel.loadChannels()
+        onRetry: viewModel.retry()
+        loaded: Component {
+            FocusScope {
+                id: page
+                focus: true
+
+                HeaderView {
+                    id: heading
+                    x: 80
+                    y: 8
+                    title: "Каналы"
+                }
+
+                GridView {
+                    id: grid
+                    objectName: "channelGrid"
+                    anchors.top: heading.bottom
+                    anchors.topMargin: 8
+                    anchors.left: parent.left
+                    anchors.right: parent.right
+                    anchors.bottom: parent.bottom
+                    anchors.leftMargin: 80
+                    anchors.rightMargin: 80
+                    focus: true
+                    clip: true
+                    cellWidth: Math.floor(width / 4)
+                    cellHeight: 230 + 120
+                    keyNavigationEnabled: true
+                    highlightFollowsCurrentItem: false
+                    model: viewModel.channels
+                    delegate: FocusScope {
+                        id: cell
+                        required property int index
+                        required property string channelId
+                        required property string title
+                        required property bool hasProgram
+                        required property string programTitle
+                        required property string programLogoUrl
+                        required property int minutesRemaining
+                        width: grid.cellWidth
+                        height: grid.cellHeight
+
+                        ChannelHCellView {
+                            anchors.horizontalCenter: parent.horizontalCenter
+                            y: 16
+                            focus: true
+                            channelId: cell.channelId
+                            title: cell.title
+                            hasProgram: cell.hasProgram
+                            programTitle: cell.programTitle
+                            programLogoUrl: cell.programLogoUrl
+                            minutesRemaining: cell.minutesRemaining
+                            onActiveFocusChanged: if (activeFocus) grid.currentIndex = cell.index
+                        }
+                    }
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,129 @@
+import QtQuick
+import QtTest
+import Quenvia
+
+Item {
+    id: scene
+    width: 1920
+    height: 1080
+
+    Component {
+        id: contentComponent
+        ContentView {
+            anchors.fill: parent
+            focus: true
+        }
+    }
+
+    TestCase {
+        name: "DetailPages"
+        when: windowShown
+
+        function makeContent(signedIn) {
+            const viewModel = fixtures.viewModel(signedIn)
+            tryCompare(viewModel, "state", ViewModelStatus.Loaded)
+            if (signedIn)
+                viewModel.selectProfile(0)
+            const content = createTemporaryObject(contentComponent, scene, {appViewModel: viewModel})
+            content.forceActiveFocus()
+            content.controller.appear()
+            tryCompare(content.controller.userInfo, "isAuth", signedIn)
+            return content
+        }
+
+        function topPage(content) {
+            return content.pages[content.pages.length - 1]
+        }
+
+        function focused(content, name) {
+            const item = findChild(topPage(content), name)
+            return item !== null && item.activeFocus
+        }
+
+        function test_filmPageStarPersonAndBack() {
+            const content = makeContent(true)
+            const film = fixtures.assetId("f01")
+            content.coordinator.push(Routes.movie(film))
+            tryVerify(() => focused(content, "playButton"), 10000)
+            const page = topPage(content)
+            compare(findChild(page, "title").text, "Северный ветер")
+
+            // The star: filled at once, and the server's favourites hold the film.
+            keyClick(Qt.Key_Right)
+            const star = findChild(page, "favoriteButton")
+            verify(star.activeFocus)
+            compare(star.icon, "star")
+            keyClick(Qt.Key_Return)
+            compare(star.icon, "star.fill")
+            tryVerify(() => !star.busy)
+            compare(star.icon, "star.fill")
+            verify(fixtures.serverHoldsFavorite(film))
+
+            // Down to the persons row, then into the person's page.
+            keyClick(Qt.Key_Down)
+            const persons = findChild(page, "personsList")
+            tryVerify(() => persons.activeFocus)
+            keyClick(Qt.Key_Right)
+            const card = persons.currentItem.card
+            verify(card.activeFocus)
+            const name = card.fullName
+            keyClick(Qt.Key_Return)
+            compare(content.coordinator.top.kind, RouteKind.Person)
+            compare(content.coordinator.top.payload.title, name)
+            tryVerify(() => findChild(topPage(content), "assetGrid") !== null, 10000)
+            tryVerify(() => findChild(topPage(content), "assetGrid").count > 0)
+            compare(findChild(topPage(content), "personName").title, name)
+
+            // Back: the film page again, the focus on that person's card.
+            keyClick(Qt.Key_Escape)
+            compare(content.coordinator.depth, 1)
+            tryVerify(() => card.activeFocus)
+        }
+
+        function test_signedOutPlayOpensTheLogin() {
+            const content = makeContent(false)
+            content.coordinator.push(Routes.movie(fixtures.assetId("f01")))
+            tryVerify(() => focused(content, "playButton"), 10000)
+            verify(!findChild(topPage(content), "favoriteButton").visible)
+            keyClick(Qt.Key_Return)
+            compare(content.coordinator.top.kind, RouteKind.Auth)
+            // Back again, the page reloads and keeps its focus on "Смотреть".
+            keyClick(Qt.Key_Escape)
+            tryVerify(() => focused(content, "playButton"))
+            verify(topPage(content).children.length > 0)
+        }
+
+        function test_seriesSeasonEpisodePlaysFromItsBookmark() {
+            const content = makeContent(true)
+            const episode = fixtures.episodeId("s01", 1, 2)
+            verify(fixtures.saveBookmark(episode, 754))
+            content.coordinator.push(Routes.serial(fixtures.assetId("s01")))
+            tryVerify(() => focused(content, "playButton"), 10000)
+            compare(findChild(topPage(content), "playButton").text, "Сезон 2 серия 3")
+
+            keyClick(Qt.Key_Right)
+            verify(focused(content, "seasonButton"))
+            keyClick(Qt.Key_Return)
+            compare(content.coordinator.top.kind, RouteKind.SeasonsView)
+            // The focus starts on the bookmarked episode; select plays it from its mark.
+            tryVerify(() => {
+                const item = scene.Window.activeFocusItem
+                return item !== null && item.assetId === episode
+            }, 10000)
+            keyClick(Qt.Key_Return)
+            const route = content.coordinator.top
+            compare(route.kind, RouteKind.VodPlayer)
+            compare(route.payload.assetId.toString().toUpperCase().replace(/[{}]/g, ""), episode.toUpperCase())
+            compare(route.payload.position, 754)
+        }
+
+        function test_tvTabShowsChannels() {
+            const content = makeContent(false)
+            content.controller.selection = TabSelection.Tv
+            const grid = () => findChild(content, "channelGrid")
+            tryVerify(() => grid() !== null && grid().count > 0, 10000)
+            keyClick(Qt.Key_Down)
+            tryVerify(() => grid().currentItem !== null && grid().currentIndex === 0)
+        }
+    }
+}
