@@ -89,11 +89,11 @@ Item {
             coordinator.push(Routes.profileEdit())
             tryVerify(() => findChild(content, "qrCode") !== null)
             verify(findChild(content, "placeholderPage") === null)
-            coordinator.push(Routes.movie("1d7c1a52-4a36-4f0e-9f39-2f7a3e1b9a01"))
+            coordinator.push(Routes.settings())
             const placeholder = findChild(content, "placeholderPage")
             verify(placeholder)
-            compare(placeholder.screenName, "MovieDetailView")
-            compare(placeholder.routeName, "movie")
+            compare(placeholder.screenName, "SettingsView")
+            compare(placeholder.routeName, "settings")
             verify(placeholder.visible)
         }
 
