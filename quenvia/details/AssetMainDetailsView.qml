@@ -107,7 +107,8 @@ Column {
         objectName: "description"
         visible: root.hasDescription
         topPadding: 12
-        width: Math.min(implicitWidth, Screen.width / 2.25)
+        // At most the screen width / 2.25 wide.
+        width: Math.min(root.width, Screen.width / 2.25)
         height: Math.max(implicitHeight, 400 + topPadding)
         text: DetailTexts.shortDescription(root.description)
         textFormat: Text.PlainText
