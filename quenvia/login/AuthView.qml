@@ -1,0 +1,134 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import Quenvia
+
+// The sign-in start screen: a code to confirm on a phone, as text and as a QR
+// code of the site's code page, kept current while the screen is on show; the
+// phone-number sign-in; the platform account where the platform has one.
+// Initial focus: the phone sign-in button.
+FocusScope {
+    id: root
+
+    required property NavigationCoordinator coordinator
+    required property UserInfo userInfo
+
+    AuthViewModel {
+        id: viewModel
+        coordinator: root.coordinator
+        userInfo: root.userInfo
+    }
+
+    Rectangle {
+        anchors.fill: parent
+        color: Theme.backgroundColor
+    }
+
+    Row {
+        id: content
+        anchors.centerIn: parent
+        spacing: 120
+        visible: viewModel.status === ViewModelStatus.Loaded
+
+        QRCodeView {
+            objectName: "authQrCode"
+            url: viewModel.url
+            title: "Вход"
+            subheader: "Отсканируйте QR-код телефоном"
+        }
+
+        Column {
+            anchors.verticalCenter: parent.verticalCenter
+            width: 760
+            spacing: 28
+
+            Text {
+                width: parent.width
+                wrapMode: Text.Wrap
+                text: "Или откройте на телефоне или компьютере страницу " + AppInfo.siteUrl + "/code и введите код:"
+                textFormat: Text.PlainText
+                color: Theme.textMuted
+                font: Theme.systemFont(32)
+            }
+
+            Text {
+                objectName: "deviceCode"
+                text: viewModel.code
+                textFormat: Text.PlainText
+                color: "white"
+                font: Theme.font("Montserrat-Bold", 96)
+            }
+
+            Text {
+                width: parent.width
+                wrapMode: Text.Wrap
+                text: "Код обновится сам, когда устареет. После подтверждения вход выполнится автоматически."
+                textFormat: Text.PlainText
+                color: Theme.textMuted
+                font: Theme.systemFont(26)
+            }
+
+            Item { width: 1; height: 20 }
+
+            CustomButtonView {
+                id: phoneButton
+                objectName: "phoneSignInButton"
+                focus: true
+                fixedWidth: 640
+                text: "Войти по номеру телефона"
+                onClicked: if (!viewModel.busy) root.coordinator.push(Routes.authByPhone())
+            }
+
+            CustomButtonView {
+                id: platformButton
+                objectName: "platformSignInButton"
+                visible: viewModel.platformSignInAvailable
+                fixedWidth: 640
+                text: "Войти через Apple"
+                onClicked: viewModel.signInWithPlatformAccount()
+            }
+
+            LoginMessage {
+                width: parent.width
+                viewModel: viewModel
+            }
+        }
+    }
+
+    ProgressIndicator {
+        anchors.centerIn: parent
+        visible: viewModel.status === ViewModelStatus.Loading || viewModel.status === ViewModelStatus.Idle
+    }
+
+    ErrorView {
+        id: errorView
+        anchors.fill: parent
+        visible: viewModel.status === ViewModelStatus.Failed
+        tryAgainText: "Попробовать еще раз"
+        onTryAgain: viewModel.retry()
+        onVisibleChanged: if (visible) forceActiveFocus()
+    }
+
+    // Down from the phone button to the platform button and back.
+    Keys.onDownPressed: (event) => {
+        event.accepted = phoneButton.activeFocus && platformButton.visible
+        if (event.accepted)
+            platformButton.forceActiveFocus()
+    }
+    Keys.onUpPressed: (event) => {
+        event.accepted = platformButton.activeFocus
+        if (event.accepted)
+            phoneButton.forceActiveFocus()
+    }
+
+    Connections {
+        target: viewModel
+        function onStateChanged() {
+            if (viewModel.status === ViewModelStatus.Loaded && !platformButton.activeFocus)
+                phoneButton.forceActiveFocus()
+        }
+    }
+
+    onVisibleChanged: visible ? viewModel.appear() : viewModel.disappear()
+    Component.onCompleted: if (visible) viewModel.appear()
+    Component.onDestruction: viewModel.disappear()
+}
