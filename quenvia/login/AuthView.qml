@@ -5,7 +5,8 @@ import Quenvia
 // The sign-in start screen: a code to confirm on a phone, as text and as a QR
 // code of the site's code page, kept current while the screen is on show; the
 // phone-number sign-in; the platform account where the platform has one.
-// Initial focus: the phone sign-in button.
+// Initial focus: the phone sign-in button (the error view's retry when no
+// code could be had).
 FocusScope {
     id: root
 
@@ -23,89 +24,94 @@ FocusScope {
         color: Theme.backgroundColor
     }
 
-    Row {
-        id: content
-        anchors.centerIn: parent
-        spacing: 120
-        visible: viewModel.status === ViewModelStatus.Loaded
-
-        QRCodeView {
-            objectName: "authQrCode"
-            url: viewModel.url
-            title: "Вход"
-            subheader: "Отсканируйте QR-код телефоном"
-        }
-
-        Column {
-            anchors.verticalCenter: parent.verticalCenter
-            width: 760
-            spacing: 28
-
-            Text {
-                width: parent.width
-                wrapMode: Text.Wrap
-                text: "Или откройте на телефоне или компьютере страницу " + AppInfo.siteUrl + "/code и введите код:"
-                textFormat: Text.PlainText
-                color: Theme.textMuted
-                font: Theme.systemFont(32)
-            }
-
-            Text {
-                objectName: "deviceCode"
-                text: viewModel.code
-                textFormat: Text.PlainText
-                color: "white"
-                font: Theme.font("Montserrat-Bold", 96)
-            }
-
-            Text {
-                width: parent.width
-                wrapMode: Text.Wrap
-                text: "Код обновится сам, когда устареет. После подтверждения вход выполнится автоматически."
-                textFormat: Text.PlainText
-                color: Theme.textMuted
-                font: Theme.systemFont(26)
-            }
-
-            Item { width: 1; height: 20 }
-
-            CustomButtonView {
-                id: phoneButton
-                objectName: "phoneSignInButton"
-                focus: true
-                fixedWidth: 640
-                text: "Войти по номеру телефона"
-                onClicked: if (!viewModel.busy) root.coordinator.push(Routes.authByPhone())
-            }
-
-            CustomButtonView {
-                id: platformButton
-                objectName: "platformSignInButton"
-                visible: viewModel.platformSignInAvailable
-                fixedWidth: 640
-                text: "Войти через Apple"
-                onClicked: viewModel.signInWithPlatformAccount()
-            }
-
-            LoginMessage {
-                width: parent.width
-                viewModel: viewModel
-            }
-        }
-    }
-
-    ProgressIndicator {
-        anchors.centerIn: parent
-        visible: viewModel.status === ViewModelStatus.Loading || viewModel.status === ViewModelStatus.Idle
-    }
-
-    ErrorView {
-        id: errorView
+    StateHost {
+        id: host
         anchors.fill: parent
-        visible: viewModel.status === ViewModelStatus.Failed
-        tryAgainText: "Попробовать еще раз"
-        onTryAgain: viewModel.retry()
-        onVisibleChanged: if (visible) forceActiveFocus()
+        focus: true
+        status: viewModel.status
+        onLoad: viewModel.appear()
+        onRetry: viewModel.retry()
+        loaded: Component {
+            SpatialScope {
+                focus: true
+
+                Row {
+                    anchors.centerIn: parent
+                    spacing: 120
+
+                    QRCodeView {
+                        objectName: "authQrCode"
+                        url: viewModel.url
+                        title: "Вход"
+                        subheader: "Отсканируйте QR-код телефоном"
+                    }
+
+                    Column {
+                        anchors.verticalCenter: parent.verticalCenter
+                        width: 760
+                        spacing: 28
+
+                        Text {
+                            width: parent.width
+                            wrapMode: Text.Wrap
+                            text: "Или откройте на телефоне или компьютере страницу " + AppInfo.siteUrl
+                                  + "/code и введите код:"
+                            textFormat: Text.PlainText
+                            color: Theme.textMuted
+                            font: Theme.systemFont(32)
+                        }
+
+                        Text {
+                            objectName: "deviceCode"
+                            text: viewModel.code
+                            textFormat: Text.PlainText
+                            color: "white"
+                            font: Theme.font("Montserrat-Bold", 96)
+                        }
+
+                        Text {
+                            width: parent.width
+                            wrapMode: Text.Wrap
+                            text: "Код обновится сам, когда устареет. После подтверждения вход выполнится автоматически."
+                            textFormat: Text.PlainText
+                            color: Theme.textMuted
+                            font: Theme.systemFont(26)
+                        }
+
+                        Item {
+                            width: 1
+                            height: 20
+                        }
+
+                        CustomButtonView {
+                            objectName: "phoneSignInButton"
+                            focus: true
+                            fixedWidth: 640
+                            busy: viewModel.busy
+                            text: "Войти по номеру телефона"
+                            onClicked: if (!viewModel.busy) root.coordinator.push(Routes.authByPhone())
+                        }
+
+                        CustomButtonView {
+                            objectName: "platformSignInButton"
+                            visible: viewModel.platformSignInAvailable
+                            fixedWidth: 640
+                            busy: viewModel.busy
+                            text: "Войти через Apple"
+                            onClicked: viewModel.signInWithPlatformAccount()
+                        }
+
+                        LoginMessage {
+                            width: parent.width
+                            viewModel: viewModel
+                        }
+                    }
+                }
+            }
+        }
+    }
+
+    onVisibleChanged: if (visible) forceActiveFocus()
     }
 
     // Down from the phone button to the platform button and back.
@@ -128,6 +134,7 @@ FocusScope {
         }
     }
 
+    // The poll runs while the screen is on show: covered or closed, it stops.
     onVisibleChanged: visible ? viewModel.appear() : viewModel.disappear()
     Component.onCompleted: if (visible) viewModel.appear()
     Component.onDestruction: viewModel.disappear()

@@ -7,9 +7,9 @@
 #include <QtQml/qqmlregistration.h>
 
 // The sign-in view models under their QML names; the screens create their own.
-namespace quenvia::login {
+namespace quenvia::qml {
 
-struct LoginViewModelBaseForeign
+struct LoginViewModelBaseType
 {
     Q_GADGET
     QML_FOREIGN(quenvia::LoginViewModelBase)
@@ -17,28 +17,28 @@ struct LoginViewModelBaseForeign
     QML_UNCREATABLE("The sign-in screens' common part.")
 };
 
-struct AuthViewModelForeign
+struct AuthViewModelType
 {
     Q_GADGET
     QML_FOREIGN(quenvia::AuthViewModel)
     QML_NAMED_ELEMENT(AuthViewModel)
 };
 
-struct AuthByPhoneViewModelForeign
+struct AuthByPhoneViewModelType
 {
     Q_GADGET
     QML_FOREIGN(quenvia::AuthByPhoneViewModel)
     QML_NAMED_ELEMENT(AuthByPhoneViewModel)
 };
 
-struct AuthPhoneCodeViewModelForeign
+struct AuthPhoneCodeViewModelType
 {
     Q_GADGET
     QML_FOREIGN(quenvia::AuthPhoneCodeViewModel)
     QML_NAMED_ELEMENT(AuthPhoneCodeViewModel)
 };
 
-struct DigitPadModelForeign
+struct DigitPadModelType
 {
     Q_GADGET
     QML_FOREIGN(quenvia::DigitPadModel)
@@ -46,4 +46,4 @@ struct DigitPadModelForeign
     QML_UNCREATABLE("A digit pad comes with its view model.")
 };
 
-} // namespace quenvia::login
+} // namespace quenvia::qml

@@ -34,6 +34,12 @@ SpatialScope {
                 return seasonsComponent
             case RouteKind.Person:
                 return personComponent
+            case RouteKind.Auth:
+                return authComponent
+            case RouteKind.AuthByPhone:
+                return authByPhoneComponent
+            case RouteKind.AuthCode:
+                return authCodeComponent
             default:
                 return placeholderComponent
             }
@@ -93,6 +99,34 @@ SpatialScope {
             personId: root.route.payload.id
             title: root.route.payload.title
             coordinator: root.coordinator
+        }
+    }
+
+    Component {
+        id: authComponent
+        AuthView {
+            focus: true
+            coordinator: root.coordinator
+            userInfo: root.userInfo
+        }
+    }
+
+    Component {
+        id: authByPhoneComponent
+        AuthByPhoneView {
+            focus: true
+            coordinator: root.coordinator
+        }
+    }
+
+    Component {
+        id: authCodeComponent
+        AuthPhoneCodeView {
+            focus: true
+            coordinator: root.coordinator
+            userInfo: root.userInfo
+            phone: root.route.payload.phone
+            lastCallDate: root.route.payload.lastCallDate
         }
     }
 
