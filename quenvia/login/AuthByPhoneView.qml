@@ -85,7 +85,8 @@ FocusScope {
         LoginMessage {
             anchors.horizontalCenter: parent.horizontalCenter
             width: 1000
-            viewModel: viewModel
+            login: viewModel
+            horizontalAlignment: Text.AlignHCenter
         }
     }
 

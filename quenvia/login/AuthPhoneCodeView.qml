@@ -134,7 +134,8 @@ FocusScope {
         LoginMessage {
             anchors.horizontalCenter: parent.horizontalCenter
             width: 1000
-            viewModel: viewModel
+            login: viewModel
+            horizontalAlignment: Text.AlignHCenter
         }
     }
 

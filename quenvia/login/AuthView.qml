@@ -103,34 +103,11 @@ FocusScope {
 
                         LoginMessage {
                             width: parent.width
-                            viewModel: viewModel
+                            login: viewModel
                         }
                     }
                 }
             }
-        }
-    }
-
-    onVisibleChanged: if (visible) forceActiveFocus()
-    }
-
-    // Down from the phone button to the platform button and back.
-    Keys.onDownPressed: (event) => {
-        event.accepted = phoneButton.activeFocus && platformButton.visible
-        if (event.accepted)
-            platformButton.forceActiveFocus()
-    }
-    Keys.onUpPressed: (event) => {
-        event.accepted = platformButton.activeFocus
-        if (event.accepted)
-            phoneButton.forceActiveFocus()
-    }
-
-    Connections {
-        target: viewModel
-        function onStateChanged() {
-            if (viewModel.status === ViewModelStatus.Loaded && !platformButton.activeFocus)
-                phoneButton.forceActiveFocus()
         }
     }
 

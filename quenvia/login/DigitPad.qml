@@ -11,6 +11,8 @@ FocusScope {
     required property DigitPadModel digits
     // The key that has (or gets) the focus: 0 to 9 the digits, 10 the delete key.
     property int current: 0
+    // Keys are square, large enough to read across a room.
+    property real keySize: 80
 
     signal digitTyped(int digit)
     signal deleteTyped()
@@ -29,6 +31,8 @@ FocusScope {
                 required property int index
                 required property int value
                 objectName: "digitKey" + value
+                width: root.keySize
+                height: root.keySize
                 digit: value
                 focus: root.current === index
                 onActiveFocusChanged: if (activeFocus) root.current = index
@@ -38,6 +42,8 @@ FocusScope {
 
         DigitButtonView {
             objectName: "deleteKey"
+            width: root.keySize
+            height: root.keySize
             focus: root.current === keys.count
             onActiveFocusChanged: if (activeFocus) root.current = keys.count
             onClicked: root.deleteTyped()

@@ -7,16 +7,18 @@ import Quenvia
 Column {
     id: root
 
-    required property LoginViewModelBase viewModel
+    required property LoginViewModelBase login
+    property int horizontalAlignment: Text.AlignLeft
 
     spacing: 16
 
     Text {
         objectName: "loginMessage"
         width: root.width
-        visible: root.viewModel.message !== ""
+        visible: root.login.message !== ""
         wrapMode: Text.Wrap
-        text: root.viewModel.message
+        horizontalAlignment: root.horizontalAlignment
+        text: root.login.message
         textFormat: Text.PlainText
         color: "white"
         font: Theme.systemFont(30)
@@ -24,9 +26,10 @@ Column {
 
     CustomButtonView {
         objectName: "retrySignInButton"
-        visible: root.viewModel.canRetrySignIn
+        x: root.horizontalAlignment === Text.AlignHCenter ? (root.width - width) / 2 : 0
+        visible: root.login.canRetrySignIn
         text: "Попробовать еще раз"
-        onClicked: root.viewModel.retrySignIn()
+        onClicked: root.login.retrySignIn()
         onVisibleChanged: if (visible) forceActiveFocus()
     }
 }

@@ -5,7 +5,7 @@
 namespace quenvia::LoginTexts {
 
 inline QString promoSubscription() { return QStringLiteral("Вам бесплатно подключена промо подписка до "); }
-inline QString invalidPhone() { return QStringLiteral("Проверьте номер: такого номера не существует"); }
+inline QString invalidPhone() { return QStringLiteral("Номер набран неверно. Проверьте его"); }
 inline QString sendFailed() { return QStringLiteral("Не удалось отправить код. Попробуйте еще раз"); }
 inline QString codeSent() { return QStringLiteral("Код отправлен"); }
 inline QString wrongCode() { return QStringLiteral("Код неверный или устарел"); }

@@ -1,0 +1,88 @@
+// The sign-in screens inside the content root, against the demo back end over
+// loopback HTTPS. Set QUENVIA_SHOTS_DIR to keep a picture of each screen.
+#include "ScriptedServer.h"
+#include "TestPaths.h"
+
+#include "api/BaseApiClient.h"
+#include "api/TlsTrust.h"
+#include "helpers/KeychainHelper.h"
+#include "services/AuthService.h"
+#include "shell/RemoteKeyMap.h"
+#include "viewmodels/shell/AppViewModel.h"
+#include "viewmodels/shell/ServiceBindings.h"
+
+#include <demo/DemoBackend.h>
+
+#include <QGuiApplication>
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QStandardPaths>
+#include <QtQml/qqmlextensionplugin.h>
+#include <QtQuickTest>
+
+#include <memory>
+
+Q_IMPORT_QML_PLUGIN(QuenviaPlugin)
+
+// What the tests ask of the back end and of the app's session.
+class LoginPeer : public QObject
+{
+    Q_OBJECT
+public:
+    LoginPeer()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        quenvia::TlsTrust::addCaCertificatesFromFile(quenvia::test::caCertificatePath());
+        quenvia::BaseApiClient::setBaseUrl(m_server.baseUrl());
+    }
+
+    // A first start: no stored pair, a root view model loaded against the back end.
+    Q_INVOKABLE quenvia::AppViewModel *freshStart()
+    {
+        quenvia::KeychainHelper::standard().remove(quenvia::KeychainHelper::keychainService(),
+                                                   quenvia::KeychainHelper::authAccount());
+        quenvia::AuthService::resetCachesForTesting();
+        auto *viewModel = new quenvia::AppViewModel(quenvia::serviceRootLoader(), this);
+        viewModel->loadData();
+        return viewModel;
+    }
+    Q_INVOKABLE bool approve(const QString &code)
+    {
+        return m_server.demo()->approveDeviceCode(code.toStdString());
+    }
+    Q_INVOKABLE QString phoneCode(const QString &phone)
+    {
+        const auto code = m_server.demo()->phoneCode(phone.toStdString());
+        return code ? QString::fromStdString(*code) : QString();
+    }
+    Q_INVOKABLE bool signedIn() const { return quenvia::AuthService::isAuthorized(); }
+    Q_INVOKABLE int requests(const QString &method, const QString &path) const
+    {
+        return m_server.count(method.toStdString(), path.toStdString());
+    }
+    Q_INVOKABLE QString shotsDir() const { return qEnvironmentVariable("QUENVIA_SHOTS_DIR"); }
+
+private:
+    quenvia::test::ScriptedServer m_server{true};
+};
+
+class Setup : public QObject
+{
+    Q_OBJECT
+public Q_SLOTS:
+    void qmlEngineAvailable(QQmlEngine *engine)
+    {
+        engine->addImportPath(QStringLiteral("qrc:/"));
+        // Made here, once the application object exists.
+        m_peer = std::make_unique<LoginPeer>();
+        engine->rootContext()->setContextProperty(QStringLiteral("loginPeer"), m_peer.get());
+        qApp->installEventFilter(&m_keyMap);
+    }
+
+private:
+    std::unique_ptr<LoginPeer> m_peer;
+    quenvia::RemoteKeyMap m_keyMap;
+};
+
+QUICK_TEST_MAIN_WITH_SETUP(login, Setup)
+#include "tst_login_qml.moc"
