@@ -15,6 +15,7 @@ FocusScope {
 
     AuthViewModel {
         id: viewModel
+        objectName: "authViewModel"
         coordinator: root.coordinator
         userInfo: root.userInfo
     }

@@ -78,8 +78,13 @@ Item {
             content.coordinator.push(Routes.auth())
             tryVerify(() => onTop(content, "phoneSignInButton") !== null
                       && onTop(content, "phoneSignInButton").activeFocus, 10000)
+            const authScreen = content.pages[0]
+            const authViewModel = findChild(authScreen, "authViewModel")
+            verify(authViewModel.polling)
             keyClick(Qt.Key_Return)
             tryCompare(content.coordinator, "depth", 2)
+            // Covered, the start screen asks nothing.
+            verify(!authViewModel.polling)
             tryVerify(() => onTop(content, "phoneNumber") !== null && onTop(content, "phoneNumber").text === "+7",
                       10000)
             // The pad has the focus on its first key; the remote walks along it.
@@ -111,6 +116,25 @@ Item {
             tryCompare(content.coordinator, "depth", 0, 10000)
             verify(content.controller.userInfo.isAuth)
             compare(content.controller.userInfo.name, "Андрей")
+        }
+
+        function test_pollRunsOnlyWhileTheStartScreenIsOnShow() {
+            const content = makeContent()
+            content.coordinator.push(Routes.auth())
+            tryVerify(() => findChild(content.pages[0], "authViewModel") !== null)
+            const authViewModel = findChild(content.pages[0], "authViewModel")
+            tryVerify(() => authViewModel.polling)
+            tryVerify(() => onTop(content, "phoneSignInButton") !== null
+                      && onTop(content, "phoneSignInButton").activeFocus, 10000)
+            keyClick(Qt.Key_Return)
+            verify(!authViewModel.polling)
+            // Back on the start screen: the focus returns to where it was and the poll goes on.
+            keyClick(Qt.Key_Escape)
+            tryCompare(content.coordinator, "depth", 1)
+            verify(authViewModel.polling)
+            tryVerify(() => onTop(content, "phoneSignInButton").activeFocus)
+            keyClick(Qt.Key_Escape)
+            tryCompare(content.coordinator, "depth", 0)
         }
 
         function test_invalidNumberSendsNothing() {
