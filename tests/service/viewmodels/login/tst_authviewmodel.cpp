@@ -352,6 +352,22 @@ private Q_SLOTS:
         QVERIFY(vm.isPolling());
     }
 
+    void accountWithoutProfilesIsSignedOutAgain()
+    {
+        AuthViewModel &vm = shownWithCode();
+        const QString code = vm.code();
+        peer().server.on("GET", "/v1/account/profiles", json("[]"));
+        QVERIFY(peer().demo().approveDeviceCode(code.toStdString()));
+        QTRY_COMPARE(vm.message(), LoginTexts::noProfiles());
+        QVERIFY(!LoginPeer::signedIn());
+        QVERIFY(!peer().userInfo.isAuth());
+        QCOMPARE(peer().coordinator.depth(), 2);
+        // The code was used up: a new one is shown and polled.
+        QTRY_VERIFY(!vm.code().isEmpty() && vm.code() != code);
+        QVERIFY(vm.isPolling());
+        QVERIFY(!vm.isBusy());
+    }
+
     void profilesThatCannotBeLoadedCanBeRetried()
     {
         AuthViewModel &vm = shownWithCode();
