@@ -40,6 +40,8 @@ SpatialScope {
                 return authByPhoneComponent
             case RouteKind.AuthCode:
                 return authCodeComponent
+            case RouteKind.AssetCollection:
+                return assetCollectionComponent
             default:
                 return placeholderComponent
             }
@@ -127,6 +129,17 @@ SpatialScope {
             userInfo: root.userInfo
             phone: root.route.payload.phone
             lastCallDate: root.route.payload.lastCallDate
+        }
+    }
+
+    Component {
+        id: assetCollectionComponent
+        AssetCollectionView {
+            focus: true
+            coordinator: root.coordinator
+            userInfo: root.userInfo
+            uri: root.route.payload.uri
+            title: root.route.payload.title
         }
     }
 

@@ -2,37 +2,140 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import Quenvia
 
-// The screen of one tab, built afresh when its tab is selected.
-ComponentView {
+// The tab screens. Each is built the first time its tab is selected and then
+// kept: its rows, focus and error view survive a tab change. Only the selected
+// one is on show. The tab on show when the content root comes up loads at
+// once; a tab selected later starts its load only once the user stays on it
+// (a walk across the tab bar loads nothing on the way).
+Item {
     id: root
 
     required property ContentController controller
     readonly property int tab: controller.selection
+    // The screen of the selected tab; null until it is built.
+    readonly property Item currentScreen: {
+        for (let i = 0; i < slots.count; ++i) {
+            const slot = slots.itemAt(i) as ComponentView
+            if (slot && slot.visible)
+                return slot.item
+        }
+        return null
+    }
 
-    // The tab screens by tab; each is a placeholder until its screen lands.
-    function screenName(tab: int): string {
-        switch (tab) {
-        case TabSelection.Home: return "HomeView"
-        case TabSelection.Movies: return "MoviesView"
-        case TabSelection.Serials: return "SerialsView"
-        case TabSelection.Tv: return "TVView"
-        case TabSelection.Kids: return "KidsView"
-        case TabSelection.My: return "MyView"
-        default: return "SearchView"
+    // Set once the content root has settled its first tab (after the profile's hand-over).
+    property bool ready: false
+    property int firstTab: -1
+
+    Component.onCompleted: Qt.callLater(() => {
+        root.firstTab = root.tab
+        root.ready = true
+    })
+
+    function settleDelay(tab: int): int {
+        return tab === root.firstTab ? 0 : 250
+    }
+
+    Repeater {
+        id: slots
+        model: root.controller.tabs
+
+        delegate: ComponentView {
+            id: slot
+
+            required property int modelData
+            readonly property bool selected: root.tab === slot.modelData
+            property bool built: false
+
+            anchors.fill: parent
+            visible: selected
+            focus: selected
+            sourceComponent: !built ? null : root.screenFor(slot.modelData)
+            onSelectedChanged: if (selected && root.ready) built = true
+            Component.onCompleted: if (selected && root.ready) built = true
+            Connections {
+                target: root
+                function onReadyChanged() {
+                    if (slot.selected)
+                        slot.built = true
+                }
+            }
         }
     }
 
-    sourceComponent: root.tab === TabSelection.Tv ? tvComponent : placeholderComponent
-
-    Component {
-        id: tvComponent
-        TVView {}
+    function screenFor(tab: int): Component {
+        switch (tab) {
+        case TabSelection.Home: return homeComponent
+        case TabSelection.Movies: return moviesComponent
+        case TabSelection.Serials: return serialsComponent
+        case TabSelection.Kids: return kidsComponent
+        case TabSelection.My: return myComponent
+        case TabSelection.Tv: return tvComponent
+        default: return placeholderComponent
+        }
     }
 
     Component {
+        id: homeComponent
+        HomeView {
+            objectName: "homeView"
+            coordinator: root.controller.coordinator
+            userInfo: root.controller.userInfo
+            settleDelay: root.settleDelay(TabSelection.Home)
+        }
+    }
+
+    Component {
+        id: moviesComponent
+        MoviesView {
+            objectName: "moviesView"
+            coordinator: root.controller.coordinator
+            userInfo: root.controller.userInfo
+            settleDelay: root.settleDelay(TabSelection.Movies)
+        }
+    }
+
+    Component {
+        id: serialsComponent
+        SerialsView {
+            objectName: "serialsView"
+            coordinator: root.controller.coordinator
+            userInfo: root.controller.userInfo
+            settleDelay: root.settleDelay(TabSelection.Serials)
+        }
+    }
+
+    Component {
+        id: kidsComponent
+        KidsView {
+            objectName: "kidsView"
+            coordinator: root.controller.coordinator
+            userInfo: root.controller.userInfo
+            settleDelay: root.settleDelay(TabSelection.Kids)
+        }
+    }
+
+    Component {
+        id: myComponent
+        MyView {
+            objectName: "myView"
+            coordinator: root.controller.coordinator
+            userInfo: root.controller.userInfo
+            settleDelay: root.settleDelay(TabSelection.My)
+        }
+    }
+
+    Component {
+        id: tvComponent
+        TVView {
+            objectName: "tvView"
+        }
+    }
+
+    // The tabs whose screens are not built yet.
+    Component {
         id: placeholderComponent
         PlaceholderPage {
-            screenName: root.screenName(root.tab)
+            screenName: "SearchView"
         }
     }
 }

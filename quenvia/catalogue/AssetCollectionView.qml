@@ -1,0 +1,132 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import Quenvia
+
+// The collection grid: the title header above a grid of poster cards, 7
+// columns at 1920 (one fewer than the 215-point columns that fit), pages of
+// 40 asked for as the last card comes into being. A page that fails after the
+// first leaves the grid and ends it with a retry button. The first card takes
+// the focus when the first page arrives.
+FocusScope {
+    id: root
+
+    required property NavigationCoordinator coordinator
+    required property UserInfo userInfo
+    required property string uri
+    property string title
+
+    readonly property AssetCollectionViewModel viewModel: AssetCollectionViewModel {
+        uri: root.uri
+    }
+
+    // One fewer than the whole 215-point columns that fit, at least one.
+    function columnCount(width: real): int {
+        return Math.max(1, Math.floor(width / 215) - 1)
+    }
+
+    Rectangle {
+        anchors.fill: parent
+        color: Theme.backgroundColor
+    }
+
+    StateHost {
+        anchors.fill: parent
+        focus: true
+        status: root.viewModel.status
+        onLoad: root.viewModel.loadAssets()
+        onRetry: root.viewModel.retry()
+        loaded: Component {
+            GridView {
+                id: grid
+                objectName: "grid"
+                focus: true
+                clip: true
+                model: root.viewModel.assets
+                readonly property int columns: root.columnCount(width)
+                // The default padding around the grid.
+                leftMargin: 40
+                rightMargin: 40
+                topMargin: 24
+                bottomMargin: 60
+                cellWidth: (width - leftMargin - rightMargin) / columns
+                cellHeight: 325 + 50
+                keyNavigationEnabled: true
+                boundsBehavior: Flickable.StopAtBounds
+                cacheBuffer: 1200
+                highlightRangeMode: GridView.ApplyRange
+                preferredHighlightBegin: 80
+                preferredHighlightEnd: height - 80
+                highlightMoveDuration: 200
+
+                header: Item {
+                    width: grid.width - grid.leftMargin - grid.rightMargin
+                    height: headerView.implicitHeight + 40
+                    HeaderView {
+                        id: headerView
+                        x: 44 - grid.leftMargin
+                        title: root.title
+                    }
+                }
+
+                footer: FocusScope {
+                    width: grid.width - grid.leftMargin - grid.rightMargin
+                    height: root.viewModel.pageFailed ? retryButton.height + 40 : 0
+                    CustomButtonView {
+                        id: retryButton
+                        objectName: "pageRetryButton"
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        y: 20
+                        focus: true
+                        visible: root.viewModel.pageFailed
+                        text: "Попробовать еще раз"
+                        onClicked: {
+                            grid.forceActiveFocus()
+                            root.viewModel.retry()
+                        }
+                    }
+                }
+
+                delegate: FocusScope {
+                    id: cell
+
+                    required property int index
+                    required property string assetId
+                    required property string title
+                    required property string posterUrl
+                    required property real kinopoiskRating
+                    required property string assetType
+
+                    width: grid.cellWidth
+                    height: grid.cellHeight
+
+                    AssetVCellButtonView {
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        focus: true
+                        assetId: cell.assetId
+                        title: cell.title
+                        posterUrl: cell.posterUrl
+                        kinopoiskRating: cell.kinopoiskRating
+                        assetType: cell.assetType
+                        onActiveFocusChanged: {
+                            if (activeFocus)
+                                grid.currentIndex = cell.index
+                        }
+                    }
+
+                    Component.onCompleted: root.viewModel.loadMoreIfNeeded(cell.assetId)
+                }
+
+                // Down from the last row onto the retry button of a failed page.
+                Keys.onDownPressed: (event) => {
+                    const lastRow = Math.floor((grid.count - 1) / grid.columns)
+                    if (root.viewModel.pageFailed && Math.floor(grid.currentIndex / grid.columns) === lastRow) {
+                        grid.footerItem.forceActiveFocus()
+                        event.accepted = true
+                    } else {
+                        event.accepted = false
+                    }
+                }
+            }
+        }
+    }
+}

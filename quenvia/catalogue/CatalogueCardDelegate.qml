@@ -1,0 +1,116 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import Quenvia
+
+// One entry of a card row: the card component its kind calls for, built from
+// the entry's roles (CardListModel). The card inside takes the focus.
+FocusScope {
+    id: root
+
+    required property int index
+    required property int kind
+    required property string cardKey
+    required property string assetId
+    required property string title
+    required property string subTitle
+    required property string posterUrl
+    required property real kinopoiskRating
+    required property string assetType
+    required property real duration
+    required property real bookmarkPosition
+    required property string uri
+    required property string personId
+    required property string fullName
+    required property string photoUrl
+
+    // The focusable card (the person card's inner card).
+    readonly property Item card: {
+        const item = view.item
+        return item && root.kind === CardKind.Person ? (item as PersonVCellButtonView).card : item
+    }
+
+    width: view.item ? view.item.width : 0
+    height: view.item ? view.item.height : 0
+
+    ComponentView {
+        id: view
+        anchors.fill: parent
+        focus: true
+        sourceComponent: {
+            switch (root.kind) {
+            case CardKind.Banner: return bannerComponent
+            case CardKind.ContinueWatching: return continueComponent
+            case CardKind.Collection: return collectionComponent
+            case CardKind.SeeAll: return seeAllComponent
+            case CardKind.Person: return personComponent
+            default: return posterComponent
+            }
+        }
+    }
+
+    Component {
+        id: posterComponent
+        AssetVCellButtonView {
+            focus: true
+            assetId: root.assetId
+            title: root.title
+            posterUrl: root.posterUrl
+            kinopoiskRating: root.kinopoiskRating
+            assetType: root.assetType
+        }
+    }
+
+    Component {
+        id: bannerComponent
+        AssetHCellView {
+            focus: true
+            assetId: root.assetId
+            title: root.title
+            posterUrl: root.posterUrl
+            kinopoiskRating: root.kinopoiskRating
+            assetType: root.assetType
+        }
+    }
+
+    Component {
+        id: continueComponent
+        AssetContinueCellView {
+            focus: true
+            assetId: root.assetId
+            title: root.title
+            subTitle: root.subTitle
+            posterUrl: root.posterUrl
+            duration: root.duration
+            bookmarkPosition: root.bookmarkPosition
+        }
+    }
+
+    Component {
+        id: collectionComponent
+        AssetCollectionCell {
+            focus: true
+            uri: root.uri
+            title: root.title
+        }
+    }
+
+    Component {
+        id: seeAllComponent
+        MainSectionItemsetVCellView {
+            objectName: "seeAllTile"
+            focus: true
+            uri: root.uri
+            title: root.title
+        }
+    }
+
+    Component {
+        id: personComponent
+        PersonVCellButtonView {
+            focus: true
+            personId: root.personId
+            fullName: root.fullName
+            photoUrl: root.photoUrl
+        }
+    }
+}

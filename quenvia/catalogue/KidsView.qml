@@ -1,0 +1,8 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import Quenvia
+
+// The tab "Детям": the section "kids".
+SectionTabView {
+    viewModel: KidsViewModel {}
+}

@@ -1,0 +1,129 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import Quenvia
+
+// The personal tab "Мое". Signed in: the tiles "Профили", "Подписки" and
+// "Настройки" (a child's profile gets only "Профили") above the personal rows;
+// signed out: the prompt "Войдите в учетную запись" and the "Войти" button.
+// Nothing is drawn while the rows load.
+FocusScope {
+    id: root
+
+    required property NavigationCoordinator coordinator
+    required property UserInfo userInfo
+    property int settleDelay: 250
+
+    readonly property MyViewModel viewModel: MyViewModel {
+        settleDelay: root.settleDelay
+    }
+
+    function follow() {
+        if (root.visible)
+            root.viewModel.appear()
+        else
+            root.viewModel.disappear()
+    }
+
+    onVisibleChanged: follow()
+    Component.onCompleted: follow()
+
+    Rectangle {
+        anchors.fill: parent
+        color: Theme.backgroundColor
+    }
+
+    StateHost {
+        anchors.fill: parent
+        focus: true
+        // A load shows nothing (idle is the blank branch).
+        status: root.viewModel.status === ViewModelStatus.Loading ? ViewModelStatus.Idle : root.viewModel.status
+        onRetry: root.viewModel.retry()
+        loaded: Component {
+            FocusScope {
+                focus: true
+
+                ItemsetRowList {
+                    objectName: "rows"
+                    anchors.fill: parent
+                    visible: root.userInfo.isAuth
+                    focus: root.userInfo.isAuth
+                    viewModel: root.viewModel
+                    header: tilesComponent
+                }
+
+                Column {
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    visible: !root.userInfo.isAuth
+                    topPadding: 300
+                    spacing: 40
+
+                    Text {
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        text: "Войдите в учетную запись"
+                        textFormat: Text.PlainText
+                        color: "white"
+                        font: Theme.font("Montserrat-Bold", 36)
+                    }
+
+                    CustomButtonView {
+                        objectName: "signInButton"
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        focus: !root.userInfo.isAuth
+                        text: "Войти"
+                        prependIcon: "signInIcon"
+                        fixedWidth: 420
+                        textSize: 32
+                        onClicked: root.coordinator.push(Routes.auth())
+                    }
+                }
+            }
+        }
+    }
+
+    // Each tile has its own gradient (sRGB), not a colour of the palette.
+    Component {
+        id: tilesComponent
+
+        FocusScope {
+            width: ListView.view ? ListView.view.width : 0
+            height: tiles.height + 48
+
+            Row {
+                id: tiles
+                x: 80
+                y: 24
+                spacing: 60
+
+                MyButtonView {
+                    objectName: "profilesTile"
+                    focus: true
+                    title: "Профили"
+                    description: "Переключайтесь между своими профилями"
+                    startColor: Qt.rgba(0.30, 0.01, 0.98, 1)
+                    endColor: Qt.rgba(0.62, 0.17, 0.90, 1)
+                    onClicked: root.coordinator.push(Routes.profiles())
+                }
+
+                MyButtonView {
+                    objectName: "subscriptionsTile"
+                    visible: !root.userInfo.isChild
+                    title: "Подписки"
+                    description: "Подключение и отключение услуг"
+                    startColor: Qt.rgba(0.62, 0.27, 0.65, 1)
+                    endColor: Qt.rgba(0.92, 0.04, 0.41, 1)
+                    onClicked: root.coordinator.push(Routes.subscriptions())
+                }
+
+                MyButtonView {
+                    objectName: "settingsTile"
+                    visible: !root.userInfo.isChild
+                    title: "Настройки"
+                    description: "Управление приложением"
+                    startColor: Qt.rgba(0.93, 0.35, 0.35, 1)
+                    endColor: Qt.rgba(0.98, 0.63, 0.09, 1)
+                    onClicked: root.coordinator.push(Routes.settings())
+                }
+            }
+        }
+    }
+}
