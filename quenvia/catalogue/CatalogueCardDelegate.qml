@@ -23,30 +23,27 @@ FocusScope {
     required property string fullName
     required property string photoUrl
 
+    // The card component on show; made once, as an entry keeps its kind.
+    property Item item: null
     // The focusable card (the person card's inner card).
-    readonly property Item card: {
-        const item = view.item
-        return item && root.kind === CardKind.Person ? (item as PersonVCellButtonView).card : item
-    }
+    readonly property Item card: item && root.kind === CardKind.Person ? (item as PersonVCellButtonView).card : item
 
-    width: view.item ? view.item.width : 0
-    height: view.item ? view.item.height : 0
+    // The card keeps its own size: the delegate takes it.
+    width: item ? item.width : 0
+    height: item ? item.height : 0
 
-    ComponentView {
-        id: view
-        anchors.fill: parent
-        focus: true
-        sourceComponent: {
-            switch (root.kind) {
-            case CardKind.Banner: return bannerComponent
-            case CardKind.ContinueWatching: return continueComponent
-            case CardKind.Collection: return collectionComponent
-            case CardKind.SeeAll: return seeAllComponent
-            case CardKind.Person: return personComponent
-            default: return posterComponent
-            }
+    function componentFor(kind: int): Component {
+        switch (kind) {
+        case CardKind.Banner: return bannerComponent
+        case CardKind.ContinueWatching: return continueComponent
+        case CardKind.Collection: return collectionComponent
+        case CardKind.SeeAll: return seeAllComponent
+        case CardKind.Person: return personComponent
+        default: return posterComponent
         }
     }
+
+    Component.onCompleted: root.item = root.componentFor(root.kind).createObject(root)
 
     Component {
         id: posterComponent

@@ -10,6 +10,8 @@
 #include "viewmodels/catalogue/SearchViewModel.h"
 #include "viewmodels/catalogue/SectionViewModel.h"
 
+#include <QJSEngine>
+#include <QtQml/qqml.h>
 #include <QtQml/qqmlregistration.h>
 
 namespace quenvia::qml {

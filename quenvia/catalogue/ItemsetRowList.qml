@@ -12,8 +12,9 @@ FocusScope {
     id: root
 
     required property ItemsetTabViewModel viewModel
-    // Drawn above the first row and scrolled with the rows (the personal tab's tiles).
-    property Component header: null
+    // Shown above the first row and scrolled with the rows (the personal tab's tiles). A
+    // component of another Bound file cannot serve as the list's header, so the item is moved in.
+    property Item headerContent: null
     readonly property ListView list: list
 
     // Moves the focus one row up (-1) or down (+1); false at either end.
@@ -37,7 +38,7 @@ FocusScope {
         clip: true
         focus: true
         model: root.viewModel.rows
-        header: root.header
+        header: root.headerContent ? headerComponent : null
         keyNavigationEnabled: false
         boundsBehavior: Flickable.StopAtBounds
         cacheBuffer: 1400
@@ -64,6 +65,19 @@ FocusScope {
             Component.onCompleted: {
                 if (row.index === list.count - 1)
                     root.viewModel.loadMoreIfNeeded(row.rowId)
+            }
+        }
+
+        Component {
+            id: headerComponent
+            FocusScope {
+                id: headerHost
+                width: list.width
+                height: root.headerContent ? root.headerContent.height : 0
+                Component.onCompleted: {
+                    if (root.headerContent)
+                        root.headerContent.parent = headerHost
+                }
             }
         }
 

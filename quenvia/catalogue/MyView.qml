@@ -48,7 +48,7 @@ FocusScope {
                     visible: root.userInfo.isAuth
                     focus: root.userInfo.isAuth
                     viewModel: root.viewModel
-                    header: tilesComponent
+                    headerContent: tiles
                 }
 
                 Column {
@@ -81,15 +81,15 @@ FocusScope {
     }
 
     // Each tile has its own gradient (sRGB), not a colour of the palette.
-    Component {
-        id: tilesComponent
-
         FocusScope {
-            width: ListView.view ? ListView.view.width : 0
-            height: tiles.height + 48
+            id: tiles
+            // Shown only inside the rows list, which takes it in as its header.
+            visible: parent !== root
+            width: parent ? parent.width : 0
+            height: tileRow.height + 48
 
             Row {
-                id: tiles
+                id: tileRow
                 x: 80
                 y: 24
                 spacing: 60
@@ -125,5 +125,4 @@ FocusScope {
                 }
             }
         }
-    }
 }

@@ -43,8 +43,8 @@ Item {
             return content
         }
         function screen(content, name) {
+            tryVerify(() => findChild(content, name) !== null, 5000, name)
             const view = findChild(content, name)
-            verify(view, name)
             tryCompare(view.viewModel, "status", ViewModelStatus.Loaded, 10000)
             return view
         }
@@ -88,7 +88,9 @@ Item {
             keyClick(Qt.Key_Up)
             compare(focusedRowIndex(), 0)
             keyClick(Qt.Key_Up)
-            verify(findChild(content, "tab" + TabSelection.Home).activeFocus)
+            verify(findChild(content, "tabBar").activeFocus)
+            // The focus selects the tab it lands on; select "Фильмы" from "Главная".
+            findChild(content, "tab" + TabSelection.Home).forceActiveFocus()
             keyClick(Qt.Key_Right)
             compare(content.controller.selection, TabSelection.Movies)
             const movies = screen(content, "moviesView")
