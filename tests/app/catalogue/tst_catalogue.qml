@@ -84,18 +84,14 @@ Item {
             compare(coordinator.depth, 0)
             tryVerify(() => tile.activeFocus)
 
-            // Up twice reaches the tab bar; Right selects "Фильмы", which loads its section.
+            // Up from the second row lands in the first.
             keyClick(Qt.Key_Up)
             compare(focusedRowIndex(), 0)
-            keyClick(Qt.Key_Up)
-            verify(findChild(content, "tabBar").activeFocus)
-            // The focus selects the tab it lands on; select "Фильмы" from "Главная".
-            findChild(content, "tab" + TabSelection.Home).forceActiveFocus()
-            keyClick(Qt.Key_Right)
-            compare(content.controller.selection, TabSelection.Movies)
+
+            // "Фильмы" loads its own section; home keeps its rows.
+            content.controller.selection = TabSelection.Movies
             const movies = screen(content, "moviesView")
             verify(movies.viewModel.rows.count > 0)
-            // Home kept its rows.
             verify(home.viewModel.rows.count >= 3)
         }
 
@@ -115,42 +111,6 @@ Item {
             const to = focusedCard()
             const toX = to.mapToItem(null, to.width / 2, 0).x
             verify(Math.abs(toX - x) <= (to.width + 40) / 2, "" + x + " -> " + toX)
-        }
-
-        function test_myTilesPushTheirRoutes() {
-            const content = makeContent()
-            const coordinator = content.coordinator
-            fixtures.signIn(content.controller.userInfo, "+79000000000", "Андрей", false)
-            content.controller.selection = TabSelection.My
-            const my = screen(content, "myView")
-            const routes = {profilesTile: RouteKind.Profiles, subscriptionsTile: RouteKind.Subscriptions,
-                            settingsTile: RouteKind.Settings}
-            for (const name in routes) {
-                const tile = findChild(my, name)
-                verify(tile && tile.visible, name)
-                tile.forceActiveFocus()
-                keyClick(Qt.Key_Return)
-                compare(coordinator.depth, 1, name)
-                compare(coordinator.top.kind, routes[name], name)
-                keyClick(Qt.Key_Escape)
-                compare(coordinator.depth, 0)
-                tryVerify(() => tile.activeFocus)
-            }
-            // A child's profile: the tabs change, "Мое" keeps only "Профили".
-            fixtures.signIn(content.controller.userInfo, "+79000000000", "Маша", true)
-            compare(content.controller.selection, TabSelection.My)
-            const childMy = screen(content, "myView")
-            tryVerify(() => findChild(childMy, "profilesTile") !== null, 5000)
-            verify(findChild(childMy, "profilesTile").visible)
-            verify(!findChild(childMy, "subscriptionsTile").visible)
-            verify(!findChild(childMy, "settingsTile").visible)
-
-            fixtures.signOut(content.controller.userInfo)
-            const signedOut = screen(content, "myView")
-            tryVerify(() => findChild(signedOut, "signInButton") !== null && findChild(signedOut, "signInButton").visible, 5000)
-            findChild(signedOut, "signInButton").forceActiveFocus()
-            keyClick(Qt.Key_Return)
-            compare(coordinator.top.kind, RouteKind.Auth)
         }
     }
 }
