@@ -48,7 +48,6 @@ Item {
 
             anchors.fill: parent
             visible: selected
-            focus: selected
             sourceComponent: !built ? null : root.screenFor(slot.modelData)
             onSelectedChanged: if (selected && root.ready) built = true
             Component.onCompleted: if (selected && root.ready) built = true
