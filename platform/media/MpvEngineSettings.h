@@ -1,0 +1,34 @@
+#pragma once
+#include <QSslConfiguration>
+#include <QString>
+
+class QNetworkAccessManager;
+
+namespace quenvia {
+
+// How an MpvPlaybackEngine is set up. The app fills it from its own trust and network session.
+struct MpvEngineSettings
+{
+    // PEM bundle of extra certificate authorities the decoder trusts (tls-ca-file); empty: the system store.
+    QString caBundlePath;
+    // "libmpv" renders into a video item (loads wait until one is attached); "null" decodes without one.
+    QString videoOutput = QStringLiteral("libmpv");
+    // Tried in order; "null" last keeps the audio tracks (and their languages) without a sound device.
+    QString audioOutput = QStringLiteral("pipewire,pulse,alsa,null");
+    int networkTimeoutSeconds = 60;
+    // The master playlist (for the advertised bitrate) is read through this session with this trust;
+    // none: the engine makes its own manager.
+    QNetworkAccessManager *network = nullptr;
+    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+
+    // Decoding only, for tests and benchmarks.
+    static MpvEngineSettings headless()
+    {
+        MpvEngineSettings settings;
+        settings.videoOutput = QStringLiteral("null");
+        settings.audioOutput = QStringLiteral("null");
+        return settings;
+    }
+};
+
+} // namespace quenvia
