@@ -100,7 +100,8 @@ public:
     // The film or episode a bookmark or watch mark belongs to, with its series.
     std::string serialOf(const std::string &assetId) const;
 
-    std::string contentUrl() const { return m_base + "media/film/master.m3u8"; }
+    // The 3-minute demo film of set-up (media/demo), two variants with "ru" and "en" audio.
+    std::string contentUrl() const { return m_base + "media/demo/master.m3u8"; }
 
     Json assetDto(const Asset &asset, const Viewer &viewer) const;
     Json assetListItem(const Asset &asset, const Viewer &viewer) const;
