@@ -202,6 +202,7 @@ void MpvPlaybackEngine::issueLoad()
     mpv_set_property_string(handle, "alang", languages.constData());
     mpv_set_property_string(handle, "pause", m_wantPlaying ? "no" : "yes");
 
+    m_failureDetail.clear();
     const QByteArray address = m_url.toString(QUrl::FullyEncoded).toUtf8();
     const char *arguments[] = {"loadfile", address.constData(), "replace", nullptr};
     mpv_node result;
@@ -317,10 +318,8 @@ void MpvPlaybackEngine::handleEvent(const mpv_event &event)
         break;
     case MPV_EVENT_START_FILE: {
         const auto *start = static_cast<mpv_event_start_file *>(event.data);
-        if (m_entryId >= 0 && start->playlist_entry_id == m_entryId) {
+        if (m_entryId >= 0 && start->playlist_entry_id == m_entryId)
             m_entryStarted = true;
-            m_failureDetail.clear();
-        }
         break;
     }
     case MPV_EVENT_FILE_LOADED:
@@ -483,8 +482,9 @@ void MpvPlaybackEngine::handleLog(const mpv_event_log_message &message)
     if (text.isEmpty())
         return;
     qInfo().noquote() << QStringLiteral("mpv: %1: %2").arg(prefix, text);
-    // The first complaint while the item opens says best why it failed ("HTTP error 404 Not Found").
-    if (m_entryStarted && m_failureDetail.isEmpty() && itemStatus() == ItemStatus::loading)
+    // The first complaint while the item opens says best why it failed ("HTTP error 404 Not Found"); it
+    // may come before mpv reports the start of the file.
+    if (m_entryId >= 0 && m_failureDetail.isEmpty() && itemStatus() == ItemStatus::loading)
         m_failureDetail = text;
 }
 

@@ -42,6 +42,8 @@ SpatialScope {
                 return authCodeComponent
             case RouteKind.AssetCollection:
                 return assetCollectionComponent
+            case RouteKind.TvPlayer:
+                return tvPlayerComponent
             default:
                 return placeholderComponent
             }
@@ -140,6 +142,16 @@ SpatialScope {
             userInfo: root.userInfo
             uri: root.route.payload.uri
             title: root.route.payload.title
+        }
+    }
+
+    Component {
+        id: tvPlayerComponent
+        TVPlayerView {
+            focus: true
+            coordinator: root.coordinator
+            userInfo: root.userInfo
+            channelId: root.route.payload["channelId"]
         }
     }
 

@@ -1,0 +1,338 @@
+#include "viewmodels/player/TVPlayerViewModel.h"
+
+#include "api/ChannelApiClient.h"
+#include "constants/PlayerConst.h"
+#include "dto/channel/ChannelStreamDto.h"
+#include "extensions/DateExtensions.h"
+#include "helpers/ImageHelper.h"
+#include "helpers/PlayerItemHelper.h"
+#include "services/ChannelService.h"
+#include "services/EpgService.h"
+
+#include <QDebug>
+
+#include <algorithm>
+#include <cmath>
+
+namespace quenvia {
+
+namespace {
+
+const QString playbackError = QStringLiteral("Ошибка воспроизведения. Попробуйте позже");
+
+// The standard text form of an id in requests and log lines: 8-4-4-4-12, upper case.
+QString idText(const QUuid &id)
+{
+    return id.toString(QUuid::WithoutBraces).toUpper();
+}
+
+ChannelModelPtr placeholderChannel()
+{
+    return std::make_shared<ChannelModel>(QUuid::createUuid(), QString(), std::nullopt, std::nullopt, std::nullopt,
+                                          QString(), false);
+}
+
+} // namespace
+
+TVPlayerViewModel::TVPlayerViewModel(PlaybackEngine *engine, QObject *parent)
+    : QObject(parent)
+    , m_engine(engine)
+    , m_item(placeholderChannel())
+    , m_nonActiveWatchTime(PlayerConst::maxNonActiveWatchTime)
+{
+    if (m_engine && !m_engine->parent())
+        m_engine->setParent(this);
+}
+
+TVPlayerViewModel::~TVPlayerViewModel()
+{
+    ++m_generation;
+}
+
+QCoro::Task<> TVPlayerViewModel::start(QUuid channelId)
+{
+    const quint64 generation = ++m_generation;
+    QPointer<TVPlayerViewModel> self(this);
+    std::vector<ChannelModelPtr> channels;
+    try {
+        channels = co_await ChannelService(this).getAllChannels();
+    } catch (const std::exception &) {
+        if (!self)
+            co_return;
+        qInfo().noquote() << QStringLiteral("Error when load channel data Id = ") + idText(channelId);
+        co_return;
+    }
+    if (!self || generation != m_generation)
+        co_return;
+    const auto found = std::find_if(channels.begin(), channels.end(),
+                                    [&](const ChannelModelPtr &channel) { return channel && channel->id == channelId; });
+    // Not in the list: nothing to play; the old channel (if any) stays as it was.
+    if (found == channels.end()) {
+        qInfo().noquote() << QStringLiteral("Channel is not in the channel list Id = ") + idText(channelId);
+        co_return;
+    }
+    publishItem(*found);
+    loadStream();
+    loadCurrentProgram();
+}
+
+QCoro::Task<> TVPlayerViewModel::loadStream()
+{
+    const quint64 generation = m_generation;
+    QPointer<TVPlayerViewModel> self(this);
+    int attempt = 0;
+    while (true) {
+        const QUuid channelId = m_item->id;
+        ChannelStreamDto answer;
+        try {
+            answer = co_await ChannelApiClient(this).getChannelStream(idText(channelId));
+        } catch (const std::exception &) {
+            if (!self || generation != m_generation)
+                co_return;
+            qInfo().noquote() << "Error when load channel stream";
+            if (attempt > 2) {
+                // A black screen would say nothing: the old channel stops and the screen says why.
+                m_engine->stop();
+                setErrorMessage(playbackError);
+                co_return;
+            }
+            ++attempt;
+            continue;
+        }
+        if (!self || generation != m_generation)
+            co_return;
+        if (!answer.url) {
+            // The channel shown cannot be played (a subscription channel, say): the previous one stops.
+            m_engine->stop();
+            const bool hasText = answer.error && !answer.error->message.isEmpty();
+            setErrorMessage(hasText ? answer.error->message : playbackError);
+            co_return;
+        }
+        const auto address = PlayerItemHelper::streamURL(*answer.url);
+        if (!address) {
+            m_engine->stop();
+            setErrorMessage(playbackError);
+            co_return;
+        }
+        m_engine->load(*address);
+        m_engine->play();
+        QPointer<PlaybackEngine> engine(m_engine);
+        const auto outcome = co_await m_engine->waitUntilLoaded(loadBound);
+        if (!self || !engine || generation != m_generation)
+            co_return;
+        if (outcome == PlaybackEngine::LoadOutcome::loaded) {
+            setErrorMessage(QString());
+            co_return;
+        }
+        if (outcome == PlaybackEngine::LoadOutcome::stopped)
+            co_return;
+        qInfo().noquote() << QStringLiteral("playNext. AVPlayer current item error: ") + m_engine->itemError();
+        if (attempt >= 2) {
+            setErrorMessage(playbackError);
+            co_return;
+        }
+        ++attempt;
+    }
+}
+
+QCoro::Task<> TVPlayerViewModel::loadCurrentProgram()
+{
+    const quint64 generation = m_generation;
+    QPointer<TVPlayerViewModel> self(this);
+    // Built before the co_await: g++ 12 fails on a braced list inside it.
+    std::vector<QUuid> ids;
+    ids.push_back(m_item->id);
+    std::vector<EpgModel> programs;
+    try {
+        programs = co_await EpgService(this).getOnAir(ids);
+    } catch (const std::exception &) {
+        if (!self || generation != m_generation)
+            co_return;
+        qInfo().noquote() << QStringLiteral("Error when load current program for channel Id = ") + idText(m_item->id)
+                + QStringLiteral(", Title = ") + m_item->title;
+        co_return;
+    }
+    if (!self || generation != m_generation)
+        co_return;
+    // An empty answer clears the programme: the bar never shows another channel's.
+    setCurrentProgram(programs.empty() ? std::nullopt : std::optional<EpgModel>(programs.front()));
+}
+
+QCoro::Task<> TVPlayerViewModel::switchChannel(double velocity)
+{
+    const quint64 generation = ++m_generation;
+    QPointer<TVPlayerViewModel> self(this);
+    const QUuid from = m_item->id;
+    if (velocity > 0)
+        co_await nextChannel(from, generation);
+    else
+        co_await previousChannel(from, generation);
+    if (!self || generation != m_generation)
+        co_return;
+    loadStream();
+    loadCurrentProgram();
+}
+
+QCoro::Task<> TVPlayerViewModel::nextChannel(QUuid from, quint64 generation)
+{
+    QPointer<TVPlayerViewModel> self(this);
+    ChannelModelPtr channel;
+    try {
+        channel = co_await ChannelService(this).getNextChannel(from);
+    } catch (const std::exception &) {
+        if (self && generation == m_generation)
+            qInfo().noquote() << QStringLiteral("Error when find next channel CurrentChannelId = ") + idText(from);
+        co_return;
+    }
+    if (self && generation == m_generation && channel)
+        publishItem(channel);
+}
+
+QCoro::Task<> TVPlayerViewModel::previousChannel(QUuid from, quint64 generation)
+{
+    QPointer<TVPlayerViewModel> self(this);
+    ChannelModelPtr channel;
+    try {
+        channel = co_await ChannelService(this).getPreviousChannel(from);
+    } catch (const std::exception &) {
+        if (self && generation == m_generation)
+            qInfo().noquote() << QStringLiteral("Error when find previous channel CurrentChannelId = ") + idText(from);
+        co_return;
+    }
+    if (self && generation == m_generation && channel)
+        publishItem(channel);
+}
+
+void TVPlayerViewModel::stop()
+{
+    ++m_generation;
+    if (m_engine)
+        m_engine->stop();
+}
+
+void TVPlayerViewModel::appear(const QString &channelId)
+{
+    const QUuid id = QUuid::fromString(channelId);
+    if (!id.isNull())
+        start(id);
+    m_showProgramBarTime = programBarTicks;
+    refreshProgramProgress();
+    Q_EMIT countersChanged();
+}
+
+void TVPlayerViewModel::disappear()
+{
+    stop();
+}
+
+void TVPlayerViewModel::tick()
+{
+    if (m_showProgramBarTime)
+        m_showProgramBarTime = *m_showProgramBarTime >= 2 ? std::optional(*m_showProgramBarTime - 1) : std::nullopt;
+    bool stoppedNow = false;
+    if (m_nonActiveWatchTime) {
+        m_nonActiveWatchTime = *m_nonActiveWatchTime >= 2 ? std::optional(*m_nonActiveWatchTime - 1) : std::nullopt;
+        stoppedNow = !m_nonActiveWatchTime;
+    }
+    refreshProgramProgress();
+    Q_EMIT countersChanged();
+    if (stoppedNow) {
+        stop();
+        Q_EMIT inactivityStopped();
+    }
+}
+
+void TVPlayerViewModel::swipe(double velocity)
+{
+    if (isStoppedForInactivity())
+        return;
+    switchChannel(velocity);
+    restartCounters();
+}
+
+void TVPlayerViewModel::continueWatching()
+{
+    // The channel watched when playback stopped, which a swipe may have changed since the route's.
+    start(m_item->id);
+    restartCounters();
+}
+
+void TVPlayerViewModel::restartCounters()
+{
+    m_showProgramBarTime = programBarTicks;
+    m_nonActiveWatchTime = PlayerConst::maxNonActiveWatchTime;
+    refreshProgramProgress();
+    Q_EMIT countersChanged();
+}
+
+void TVPlayerViewModel::publishItem(const ChannelModelPtr &channel)
+{
+    m_item = channel;
+    Q_EMIT itemChanged();
+}
+
+void TVPlayerViewModel::setCurrentProgram(std::optional<EpgModel> program)
+{
+    m_currentProgram = std::move(program);
+    refreshProgramProgress();
+    Q_EMIT programChanged();
+    Q_EMIT countersChanged();
+}
+
+void TVPlayerViewModel::setErrorMessage(const QString &message)
+{
+    if (m_errorMessage == message)
+        return;
+    m_errorMessage = message;
+    Q_EMIT errorMessageChanged();
+}
+
+void TVPlayerViewModel::refreshProgramProgress()
+{
+    const double progress = m_currentProgram
+        ? elapsedFraction(m_currentProgram->startDate, m_currentProgram->endDate,
+                          DateExtensions::reformatted(QDateTime::currentDateTimeUtc()))
+        : 0;
+    if (progress == m_programProgress)
+        return;
+    m_programProgress = progress;
+    Q_EMIT programProgressChanged();
+}
+
+double TVPlayerViewModel::elapsedFraction(const QDateTime &start, const QDateTime &end, const QDateTime &now)
+{
+    if (!start.isValid() || !end.isValid() || !now.isValid())
+        return 0;
+    const float elapsed = float(start.secsTo(now));
+    const float length = float(start.secsTo(end));
+    const double fraction = double(elapsed / length);
+    if (!std::isfinite(fraction) || length <= 0)
+        return 0;
+    return std::clamp(fraction, 0.0, 1.0);
+}
+
+QString TVPlayerViewModel::channelIdText() const
+{
+    return m_item->id.toString(QUuid::WithoutBraces);
+}
+
+QUrl TVPlayerViewModel::logoUrl() const
+{
+    const auto logo = ImageHelper::bestImage(m_item->images3x1, 355, 112, ImageFormatDto::jpg);
+    return logo ? logo->url : QUrl();
+}
+
+QString TVPlayerViewModel::programTitle() const
+{
+    return m_currentProgram ? m_currentProgram->title : QString();
+}
+
+QString TVPlayerViewModel::programTimeRange() const
+{
+    if (!m_currentProgram)
+        return {};
+    return DateExtensions::timeString(m_currentProgram->startDate) + QStringLiteral(" - ")
+        + DateExtensions::timeString(m_currentProgram->endDate);
+}
+
+} // namespace quenvia

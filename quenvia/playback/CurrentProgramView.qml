@@ -1,0 +1,91 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import Quenvia
+
+// The programme bar: the channel's logo (or its title), the programme's title, its hours and how far
+// it has got, on a bordered plate.
+Rectangle {
+    id: root
+
+    property url logoUrl
+    property string channelTitle
+    property string programTitle
+    property string timeRange
+    property real progress: 0
+
+    width: 1024
+    height: 178
+    radius: 16
+    color: Theme.backgroundColor
+    border.color: "white"
+    border.width: 3
+    clip: true
+
+    Row {
+        anchors.centerIn: parent
+        spacing: 28
+
+        Item {
+            width: 324
+            height: 112
+            anchors.verticalCenter: parent.verticalCenter
+
+            Image {
+                anchors.fill: parent
+                anchors.leftMargin: 18
+                visible: root.logoUrl.toString() !== ""
+                source: root.logoUrl
+                sourceSize: Qt.size(324, 112)
+                fillMode: Image.PreserveAspectFit
+                asynchronous: true
+            }
+            Text {
+                anchors.left: parent.left
+                anchors.leftMargin: 36
+                anchors.right: parent.right
+                anchors.verticalCenter: parent.verticalCenter
+                visible: root.logoUrl.toString() === ""
+                text: root.channelTitle
+                textFormat: Text.PlainText
+                color: "white"
+                elide: Text.ElideRight
+                font: Theme.font("Montserrat-Bold", 40)
+            }
+        }
+
+        Column {
+            anchors.verticalCenter: parent.verticalCenter
+            spacing: 0
+
+            Text {
+                width: 606
+                height: 46
+                text: root.programTitle
+                textFormat: Text.PlainText
+                color: "white"
+                elide: Text.ElideRight
+                font: Theme.font("Montserrat-Bold", 40)
+            }
+            Item { width: 1; height: 6 }
+            Text {
+                width: 606
+                height: 37
+                text: root.timeRange
+                textFormat: Text.PlainText
+                color: "white"
+                font: Theme.font("Montserrat", 32)
+            }
+            Item { width: 1; height: 16 }
+            Rectangle {
+                width: 606
+                height: 4
+                color: Theme.progressBarBackgroundColor
+                Rectangle {
+                    width: parent.width * Math.max(0, Math.min(1, root.progress))
+                    height: parent.height
+                    color: Theme.primaryColor
+                }
+            }
+        }
+    }
+}

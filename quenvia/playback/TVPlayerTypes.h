@@ -1,0 +1,22 @@
+#pragma once
+#include "services/PlaybackEngineFactory.h"
+#include "viewmodels/player/TVPlayerViewModel.h"
+
+#include <QtQml/qqmlregistration.h>
+
+namespace quenvia {
+
+// The live player as the screen creates it: on the app's own engine.
+class AppTVPlayerViewModel : public TVPlayerViewModel
+{
+    Q_OBJECT
+    QML_NAMED_ELEMENT(TVPlayerViewModel)
+
+public:
+    explicit AppTVPlayerViewModel(QObject *parent = nullptr)
+        : TVPlayerViewModel(createPlaybackEngine(), parent)
+    {
+    }
+};
+
+} // namespace quenvia
