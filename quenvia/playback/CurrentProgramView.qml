@@ -31,9 +31,10 @@ Rectangle {
             anchors.verticalCenter: parent.verticalCenter
 
             Image {
+                id: logo
                 anchors.fill: parent
                 anchors.leftMargin: 18
-                visible: root.logoUrl.toString() !== ""
+                visible: status === Image.Ready
                 source: root.logoUrl
                 sourceSize: Qt.size(324, 112)
                 fillMode: Image.PreserveAspectFit
@@ -44,7 +45,8 @@ Rectangle {
                 anchors.leftMargin: 36
                 anchors.right: parent.right
                 anchors.verticalCenter: parent.verticalCenter
-                visible: root.logoUrl.toString() === ""
+                // Also while the logo loads or when it cannot be loaded.
+                visible: logo.status !== Image.Ready
                 text: root.channelTitle
                 textFormat: Text.PlainText
                 color: "white"

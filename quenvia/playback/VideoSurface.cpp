@@ -70,6 +70,8 @@ public:
             m_core = std::move(core);
         }
         m_window = item->window();
+        // Without an item mpv would go on showing the last frame of the one before.
+        m_showVideo = engine && engine->hasItem();
         // The engine hears of it on its own thread (a load may be waiting for the video output).
         if (m_core && !m_context && create() && engine)
             QMetaObject::invokeMethod(engine, &MpvPlaybackEngine::renderSurfaceAttached, Qt::QueuedConnection);
@@ -78,7 +80,7 @@ public:
     void render() override
     {
         QOpenGLFramebufferObject *fbo = framebufferObject();
-        if (!m_context) {
+        if (!m_context || !m_showVideo) {
             QOpenGLFunctions *gl = QOpenGLContext::currentContext()->functions();
             gl->glClearColor(0, 0, 0, 1);
             gl->glClear(GL_COLOR_BUFFER_BIT);
@@ -138,6 +140,7 @@ private:
     std::shared_ptr<MpvCore> m_core;
     mpv_render_context *m_context = nullptr;
     QQuickWindow *m_window = nullptr;
+    bool m_showVideo = false;
 };
 
 VideoSurface::VideoSurface(QQuickItem *parent)
@@ -159,8 +162,10 @@ void VideoSurface::setEngine(PlaybackEngine *engine)
         disconnect(m_engine, nullptr, this, nullptr);
     m_engine = engine;
     // When the engine goes, the next frame lets the renderer drop its render context.
-    if (engine)
+    if (engine) {
         connect(engine, &QObject::destroyed, this, &QQuickItem::update);
+        connect(engine, &PlaybackEngine::itemChanged, this, &QQuickItem::update);
+    }
     update();
     Q_EMIT engineChanged();
 }

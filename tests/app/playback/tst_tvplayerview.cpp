@@ -128,6 +128,11 @@ private Q_SLOTS:
         QVERIFY(child(view, "tvPlayerError")->isVisible());
         QTest::qWait(300);
         keep(view, QStringLiteral("tv-subscription-channel.png"));
+        // Not the old channel's last picture behind the text.
+        const QImage shown = view.grabWindow();
+        for (int y = 0; y < 300; y += 10)
+            for (int x = 0; x < 300; x += 10)
+                QVERIFY2(qGray(shown.pixel(x, y)) < 40, qPrintable(QStringLiteral("%1,%2").arg(x).arg(y)));
 
         // Back to a free channel, then the inactivity stop.
         QTest::keyClick(&view, Qt::Key_Left);
