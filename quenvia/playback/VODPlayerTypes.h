@@ -13,7 +13,6 @@ struct VODPlayerViewModelType
     Q_GADGET
     QML_FOREIGN(quenvia::VODPlayerViewModel)
     QML_NAMED_ELEMENT(VODPlayerViewModel)
-    QML_UNCREATABLE("made by the app with its engine")
 };
 
 struct EpisodeSeasonsModelType

@@ -193,22 +193,10 @@ FocusScope {
         anchors.fill: parent
         visible: !root.viewModel.isNeedPurchase && root.viewModel.errorMessage === ""
 
-        // The engine's video item, made by name: without it (a build without the video item) the
-        // screen shows the background instead of the picture and everything else works.
-        Item {
-            id: videoHost
-            objectName: "videoHost"
+        VideoSurface {
+            objectName: "videoSurface"
             anchors.fill: parent
-
-            Component.onCompleted: {
-                try {
-                    const surface = Qt.createQmlObject("import Quenvia\nVideoSurface { anchors.fill: parent }",
-                                                       videoHost, "VODPlayerVideoSurface")
-                    surface.engine = Qt.binding(() => root.viewModel.engine)
-                } catch (error) {
-                    console.info("The video item is not available")
-                }
-            }
+            engine: root.viewModel.engine
         }
 
         // A tap or click on the video toggles playback.

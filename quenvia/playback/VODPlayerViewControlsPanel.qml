@@ -31,8 +31,9 @@ Item {
         anchors.bottomMargin: 60
         spacing: 16
 
-        // The focus target of the progress bar: flicks on it move the pending position while paused.
-        FocusScope {
+        // The focus target of the progress bar: a sideways flick on it (faster than 600 points per
+        // second, held to ±10000) moves the pending position while paused.
+        NewSwipeView {
             id: swipeSurface
             objectName: "swipeSurface"
             property int controlCase: VODPlayerView.ProgressBar
@@ -40,21 +41,7 @@ Item {
             height: 120
             activeFocusOnTab: true
             KeyNavigation.down: audioButton
-
-            // A finished horizontal flick faster than 600 points per second moves the pending
-            // position (by at most the step of 10000).
-            DragHandler {
-                target: null
-                xAxis.enabled: true
-                yAxis.enabled: false
-                onActiveChanged: {
-                    if (active)
-                        return
-                    const velocity = centroid.velocity.x
-                    if (Math.abs(velocity) > 600)
-                        root.viewModel.swipe(Math.max(-10000, Math.min(10000, velocity)), root.progressBarFocused)
-                }
-            }
+            onTestSwiped: (velocity) => root.viewModel.swipe(velocity, root.progressBarFocused)
 
             // A horizontal wheel (or a plain one) steps the pending position: a notch is a flick of 1000.
             WheelHandler {

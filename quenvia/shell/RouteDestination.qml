@@ -44,6 +44,8 @@ SpatialScope {
                 return assetCollectionComponent
             case RouteKind.TvPlayer:
                 return tvPlayerComponent
+            case RouteKind.VodPlayer:
+                return vodPlayerComponent
             default:
                 return placeholderComponent
             }
@@ -152,6 +154,16 @@ SpatialScope {
             coordinator: root.coordinator
             userInfo: root.userInfo
             channelId: root.route.payload["channelId"]
+        }
+    }
+
+    Component {
+        id: vodPlayerComponent
+        VODPlayerView {
+            focus: true
+            coordinator: root.coordinator
+            assetId: root.route.payload["assetId"]
+            viewModel: VODPlayerViewModel {}
         }
     }
 

@@ -6,6 +6,7 @@
 #include "helpers/MediaUrl.h"
 #include "helpers/PlayerItemHelper.h"
 #include "services/AlertCenter.h"
+#include "services/PlaybackEngineFactory.h"
 
 #include <QDebug>
 #include <QTimer>
@@ -57,6 +58,11 @@ bool isFinitePositive(double value)
 }
 
 } // namespace
+
+VODPlayerViewModel::VODPlayerViewModel(QObject *parent)
+    : VODPlayerViewModel(createPlaybackEngine(), VODPlayerServices::api(), parent)
+{
+}
 
 VODPlayerViewModel::VODPlayerViewModel(PlaybackEngine *engine, VODPlayerServices services, QObject *parent)
     : QObject(parent)

@@ -77,6 +77,8 @@ public:
 
     // The player on the given engine (parented to the player when it has no parent) and services.
     VODPlayerViewModel(PlaybackEngine *engine, VODPlayerServices services, QObject *parent = nullptr);
+    // The player as the app's screen makes it: the app's engine and the real services.
+    explicit VODPlayerViewModel(QObject *parent = nullptr);
     ~VODPlayerViewModel() override;
 
     // The start: up to three attempts over the asset fetch, the address refetch and the load.
