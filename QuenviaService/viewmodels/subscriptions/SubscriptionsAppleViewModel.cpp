@@ -163,8 +163,7 @@ QCoro::Task<> SubscriptionsAppleViewModel::runPurchase(QString productId, quint6
             co_return;
         if (m_parts.hasSubscription()) {
             setPurchaseState(PurchaseState::None);
-            Q_EMIT purchaseConfirmed(QDateTime::currentDateTimeUtc().addSecs(
-                std::chrono::duration_cast<std::chrono::seconds>(SubscriptionsViewModel::tokenRefreshWindow).count()));
+            Q_EMIT purchaseConfirmed(SubscriptionsViewModel::refreshWindowEnd());
             co_return;
         }
         if (m_attempts == maxConfirmationAttempts)

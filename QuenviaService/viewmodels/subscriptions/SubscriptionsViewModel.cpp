@@ -63,6 +63,12 @@ SubscriptionsViewModel::SubscriptionsViewModel(SubscriptionsParts parts, QObject
     connect(&m_pollTimer, &QTimer::timeout, this, [this] { checkStatus(m_generation); });
 }
 
+QDateTime SubscriptionsViewModel::refreshWindowEnd()
+{
+    return QDateTime::currentDateTimeUtc().addSecs(
+        std::chrono::duration_cast<std::chrono::seconds>(tokenRefreshWindow).count());
+}
+
 bool SubscriptionsViewModel::hasActiveSubscription() const
 {
     const SubscriptionModel *model = m_state.value();
@@ -214,8 +220,7 @@ QCoro::Task<> SubscriptionsViewModel::checkStatus(quint64 generation)
     m_activated = true;
     updateStatusChecks();
     Q_EMIT stateChanged();
-    const QDateTime checkUntil = QDateTime::currentDateTimeUtc().addSecs(
-        std::chrono::duration_cast<std::chrono::seconds>(tokenRefreshWindow).count());
+    const QDateTime checkUntil = refreshWindowEnd();
     // The new token carries the subscription; the pages opened next get it.
     try {
         co_await m_parts.refreshToken();

@@ -63,6 +63,8 @@ public:
     // How long after a subscription turned active the detail pages renew the
     // token before they load.
     static constexpr std::chrono::minutes tokenRefreshWindow{10};
+    // The end of that window for a subscription that turned active now.
+    static QDateTime refreshWindowEnd();
 
     // The screen became the visible top page: loads when idle, checks the
     // status while there is no active subscription.
