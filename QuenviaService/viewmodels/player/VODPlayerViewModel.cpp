@@ -537,8 +537,10 @@ void VODPlayerViewModel::seekForward()
     const double duration = m_engine->duration();
     if (duration - *time <= VODPlayerRules::jumpSeconds)
         return;
-    m_engine->seek(double(*VODPlayerRules::wholeSeconds(*time) + VODPlayerRules::jumpSeconds));
-    setProgress(*time / duration, duration - *time);
+    const double target = double(*VODPlayerRules::wholeSeconds(*time) + VODPlayerRules::jumpSeconds);
+    m_engine->seek(target);
+    // The slider shows where the jump lands: while paused no tick moves it there.
+    setProgress(target / duration, duration - target);
     if (!m_isShowPlayerOverlay)
         m_engine->play();
 }
@@ -550,8 +552,9 @@ void VODPlayerViewModel::seekBackward()
         return;
     const double duration = m_engine->duration();
     if (*time - VODPlayerRules::jumpSeconds > 0) {
-        m_engine->seek(double(*VODPlayerRules::wholeSeconds(*time) - VODPlayerRules::jumpSeconds));
-        setProgress(*time / duration, duration - *time);
+        const double target = double(*VODPlayerRules::wholeSeconds(*time) - VODPlayerRules::jumpSeconds);
+        m_engine->seek(target);
+        setProgress(target / duration, duration - target);
     } else {
         m_engine->seek(0);
         setProgress(0, duration);

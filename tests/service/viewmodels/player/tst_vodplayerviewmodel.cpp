@@ -601,10 +601,10 @@ private Q_SLOTS:
         QTest::addColumn<bool>("forward");
         QTest::addColumn<QString>("seek");
         QTest::addColumn<double>("progress");
-        QTest::newRow("forward") << 100.5 << true << u"seek 110"_qs << 100.5 / 5400;
+        QTest::newRow("forward") << 100.5 << true << u"seek 110"_qs << 110.0 / 5400;
         QTest::newRow("forward with 10 s left") << 5390.0 << true << QString() << -1.0;
-        QTest::newRow("forward with 10.5 s left") << 5389.5 << true << u"seek 5399"_qs << 5389.5 / 5400;
-        QTest::newRow("back") << 100.5 << false << u"seek 90"_qs << 100.5 / 5400;
+        QTest::newRow("forward with 10.5 s left") << 5389.5 << true << u"seek 5399"_qs << 5399.0 / 5400;
+        QTest::newRow("back") << 100.5 << false << u"seek 90"_qs << 90.0 / 5400;
         QTest::newRow("back at 7 s") << 7.0 << false << u"seek 0"_qs << 0.0;
         QTest::newRow("back at 10 s") << 10.0 << false << u"seek 0"_qs << 0.0;
     }
@@ -626,9 +626,9 @@ private Q_SLOTS:
             return;
         }
         QCOMPARE(m_engine->journal().value(0), seek);
+        // The slider and the time left show the jump's target at once (no tick moves them while paused).
         QCOMPARE(player.currentProgress(), progress);
-        if (progress == 0)
-            QCOMPARE(player.timeLeft(), 5400.0);
+        QVERIFY(qAbs(player.timeLeft() - (1 - progress) * 5400) < 1e-6);
     }
 
     void remoteArrowsFollowTheOverlayAndTheFocus()
