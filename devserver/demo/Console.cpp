@@ -28,7 +28,8 @@ std::string DemoBackend::command(const std::string &line)
                "unsubscribe [PHONE]     end it\n"
                "promo [PHONE]           give an account a free 14-day promotional subscription\n"
                "expire                  revoke every access token issued so far (refresh tokens stay valid)\n"
-               "complaints              list content complaints\n";
+               "complaints              list content complaints\n"
+               "bookmarks [PHONE]       list the bookmarks of an account's profiles (the demo account by default)\n";
     } else if (name == "approve") {
         std::string code = first;
         std::string phone = second;
@@ -69,6 +70,20 @@ std::string DemoBackend::command(const std::string &line)
         for (auto &[id, s] : d->sessions)
             ++s.generation;
         out << "every access token issued so far is now rejected\n";
+    } else if (name == "bookmarks") {
+        Account *a = d->accountByPhone(phoneOr(first));
+        if (!a)
+            return "no such account\n";
+        for (const auto &p : a->profiles) {
+            const auto state = a->state.find(p.id);
+            if (state == a->state.end())
+                continue;
+            for (const auto &[assetId, b] : state->second.bookmarks) {
+                const Asset *asset = catalogue().asset(assetId);
+                out << p.name << " " << assetId << " " << (asset ? asset->title : std::string("?")) << " at "
+                    << b.position << " s, " << isoDate(b.createdDate) << "\n";
+            }
+        }
     } else if (name == "complaints") {
         for (const auto &c : d->complaints)
             out << c.dump() << "\n";
