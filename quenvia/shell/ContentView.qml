@@ -48,6 +48,14 @@ FocusScope {
             anchors.right: parent.right
             anchors.bottom: parent.bottom
             controller: controller
+
+            // Up with nothing above it on the tab's screen lands on the selected tab,
+            // not on whichever tab lies nearest (which would switch tabs).
+            Keys.onUpPressed: (event) => {
+                event.accepted = SpatialNavigator.candidate(tabScreen, tabScreen.Window.activeFocusItem, Qt.Key_Up) === null
+                if (event.accepted)
+                    tabBar.focusSelected()
+            }
         }
 
         // Back on a tab's screen goes to the tab bar.

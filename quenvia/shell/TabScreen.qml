@@ -69,6 +69,7 @@ Item {
         case TabSelection.Kids: return kidsComponent
         case TabSelection.My: return myComponent
         case TabSelection.Tv: return tvComponent
+        case TabSelection.Search: return searchComponent
         default: return placeholderComponent
         }
     }
@@ -130,11 +131,20 @@ Item {
         }
     }
 
-    // The tabs whose screens are not built yet.
+    Component {
+        id: searchComponent
+        SearchView {
+            objectName: "searchView"
+            coordinator: root.controller.coordinator
+            userInfo: root.controller.userInfo
+        }
+    }
+
+    // A tab without a screen of its own.
     Component {
         id: placeholderComponent
         PlaceholderPage {
-            screenName: "SearchView"
+            screenName: "TabScreen"
         }
     }
 }

@@ -1,0 +1,261 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import Quenvia
+
+// The search tab: the field with the on-screen keyboard, then the rows
+// "Фильмы и сериалы" and "Персоны" of the answer for the text in the field.
+// Every change of the text searches at once (the view model keeps only the
+// answer for the text now in the field). A physical keyboard types into the
+// field from anywhere on the screen. Down from the keyboard reaches the films
+// row (or the persons row when there are no films), Down from the films row
+// the persons row, Up goes back the same way. The focus starts on the
+// keyboard's first key; coming back to the tab, or from a page opened here,
+// brings it back to where it was.
+FocusScope {
+    id: root
+
+    required property NavigationCoordinator coordinator
+    required property UserInfo userInfo
+    readonly property SearchViewModel viewModel: viewModel
+    readonly property SearchKeyboard keyboard: keyboard
+    readonly property MainSectionAssetCollectionView assetsRow: assetsRow
+    readonly property MainSectionAssetCollectionView personsRow: personsRow
+
+    // Where the focus is, or was when it left the screen.
+    enum Area { Keyboard, Assets, Persons }
+    property int area: SearchView.Keyboard
+
+    SearchViewModel {
+        id: viewModel
+    }
+
+    function areaItem(which: int): Item {
+        switch (which) {
+        case SearchView.Assets: return assetsRow
+        case SearchView.Persons: return personsRow
+        default: return keyboard
+        }
+    }
+
+    function focusArea(which: int) {
+        root.area = which
+        if (which === SearchView.Assets)
+            assetsRow.strip.forceActiveFocus()
+        else if (which === SearchView.Persons)
+            personsRow.strip.forceActiveFocus()
+        else
+            keyboard.forceActiveFocus()
+    }
+
+    // The text the keyboards type into.
+    function type(text: string) {
+        viewModel.query = viewModel.query + text
+    }
+    function deleteLast() {
+        const query = viewModel.query
+        // A character outside the basic plane is two code units.
+        const last = query.charCodeAt(query.length - 1)
+        const width = query.length > 1 && last >= 0xDC00 && last <= 0xDFFF ? 2 : 1
+        viewModel.query = query.substring(0, Math.max(0, query.length - width))
+    }
+
+    // Follows the focus: an arrival from outside the screen (the tab bar, a
+    // closed page) goes back to the part that had it; a move inside is noted.
+    // The window tells of the new focus item before the items' activeFocus
+    // flags follow, so the item's ancestors are looked at instead; and the
+    // move that brought the focus is still under way, so the way back waits
+    // for it to end.
+    property bool hadFocus: false
+    function holds(part: Item, item: Item): bool {
+        for (let it = item; it; it = it.parent) {
+            if (it === part)
+                return true
+        }
+        return false
+    }
+    Connections {
+        target: root.Window.window
+        function onActiveFocusItemChanged() {
+            const item = root.Window.activeFocusItem
+            const inside = root.holds(root, item)
+            const entered = inside && !root.hadFocus
+            root.hadFocus = inside
+            if (!inside)
+                return
+            const target = root.areaItem(root.area)
+            if (entered && !root.holds(target, item)) {
+                comeBack.restart()
+                return
+            }
+            if (root.holds(keyboard, item))
+                root.area = SearchView.Keyboard
+            else if (root.holds(assetsRow, item))
+                root.area = SearchView.Assets
+            else if (root.holds(personsRow, item))
+                root.area = SearchView.Persons
+        }
+    }
+
+    Timer {
+        id: comeBack
+        interval: 0
+        onTriggered: {
+            if (root.activeFocus)
+                root.focusArea(root.areaItem(root.area).visible ? root.area : SearchView.Keyboard)
+        }
+    }
+
+    // A row that empties under the focus hands it to what is left.
+    Connections {
+        target: viewModel
+        function onResultsShown() {
+            if (root.area === SearchView.Assets && viewModel.assets.count === 0)
+                root.focusArea(viewModel.persons.count > 0 ? SearchView.Persons : SearchView.Keyboard)
+            else if (root.area === SearchView.Persons && viewModel.persons.count === 0)
+                root.focusArea(viewModel.assets.count > 0 ? SearchView.Assets : SearchView.Keyboard)
+        }
+    }
+
+    Rectangle {
+        anchors.fill: parent
+        color: Theme.backgroundColor
+    }
+
+    Flickable {
+        id: flick
+        objectName: "scroller"
+        anchors.fill: parent
+        clip: true
+        interactive: false
+        contentWidth: width
+        contentHeight: column.height
+        // The part with the focus in view: all of it where it fits, its top first.
+        contentY: {
+            const item = root.areaItem(root.area)
+            if (root.area === SearchView.Keyboard || !item.visible)
+                return 0
+            const fullyShown = item.y + item.height - flick.height
+            return Math.max(0, Math.min(item.y, fullyShown))
+        }
+        Behavior on contentY {
+            NumberAnimation {
+                duration: 200
+                easing.type: Easing.OutCubic
+            }
+        }
+
+        Column {
+            id: column
+            width: flick.width
+
+            Item {
+                width: column.width
+                height: keyboard.y + keyboard.height + 16
+
+                SearchField {
+                    id: field
+                    objectName: "searchField"
+                    x: 80
+                    y: 32
+                    width: parent.width - 160
+                    text: viewModel.query
+                    caretShown: keyboard.activeFocus
+                }
+
+                SearchKeyboard {
+                    id: keyboard
+                    objectName: "keyboard"
+                    x: 80
+                    y: field.y + field.height + 28
+                    width: implicitWidth
+                    height: implicitHeight
+                    focus: true
+                    onTyped: (text) => root.type(text)
+                    onDeleted: root.deleteLast()
+                    onCleared: viewModel.query = ""
+                }
+            }
+
+            MainSectionAssetCollectionView {
+                id: assetsRow
+                objectName: "assetsRow"
+                width: column.width
+                height: implicitHeight
+                visible: viewModel.assets.count > 0
+                title: "Фильмы и сериалы"
+                showsHeader: true
+                cardKind: CardKind.Poster
+                cards: viewModel.assets
+            }
+
+            MainSectionAssetCollectionView {
+                id: personsRow
+                objectName: "personsRow"
+                width: column.width
+                height: implicitHeight
+                visible: viewModel.persons.count > 0
+                title: "Персоны"
+                showsHeader: true
+                cardKind: CardKind.Person
+                cards: viewModel.persons
+            }
+        }
+    }
+
+    // Up and Down between the keyboard and the rows.
+    Keys.onDownPressed: (event) => {
+        if (keyboard.activeFocus) {
+            // The last key row: the first row below that has cards.
+            event.accepted = true
+            if (assetsRow.visible)
+                root.focusArea(SearchView.Assets)
+            else if (personsRow.visible)
+                root.focusArea(SearchView.Persons)
+        } else if (assetsRow.activeFocus) {
+            event.accepted = true
+            if (personsRow.visible) {
+                const x = assetsRow.focusedCentreX()
+                root.area = SearchView.Persons
+                personsRow.focusNearest(x)
+            }
+        } else {
+            event.accepted = personsRow.activeFocus
+        }
+    }
+    Keys.onUpPressed: (event) => {
+        if (personsRow.activeFocus) {
+            event.accepted = true
+            if (assetsRow.visible) {
+                const x = personsRow.focusedCentreX()
+                root.area = SearchView.Assets
+                assetsRow.focusNearest(x)
+            } else {
+                root.focusArea(SearchView.Keyboard)
+            }
+        } else if (assetsRow.activeFocus) {
+            event.accepted = true
+            root.focusArea(SearchView.Keyboard)
+        } else {
+            // Up from the keyboard's first row leaves the screen for the tab bar.
+            event.accepted = false
+        }
+    }
+
+    // A physical keyboard types into the field wherever the focus is on the screen.
+    Keys.onPressed: (event) => {
+        if (event.modifiers & (Qt.ControlModifier | Qt.AltModifier | Qt.MetaModifier))
+            return
+        if (event.key === Qt.Key_Backspace) {
+            event.accepted = true
+            root.deleteLast()
+            root.focusArea(SearchView.Keyboard)
+            return
+        }
+        const text = event.text
+        if (text.length === 0 || text.charCodeAt(0) < 0x20 || text.charCodeAt(0) === 0x7F)
+            return
+        event.accepted = true
+        root.type(text)
+        root.focusArea(SearchView.Keyboard)
+    }
+}
