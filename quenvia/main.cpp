@@ -1,4 +1,5 @@
 #include "components/Theme.h"
+#include "platform/signin/UnavailableSignInProvider.h"
 #include "services/AppSettings.h"
 #include "shell/RemoteKeyMap.h"
 #include "shell/StartupProbe.h"
@@ -8,6 +9,8 @@
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
 #include <QTimer>
+#include <QWindow>
+#include <algorithm>
 #include <clocale>
 #include <cstdio>
 
@@ -36,6 +39,12 @@ int main(int argc, char *argv[])
                                      QStringLiteral("Show every shared component, with pictures from the API's media."));
     parser.addOptions({markers, grab, windowed, gallery});
     parser.process(app);
+
+    // The platform sign-in presents from a visible window.
+    quenvia::setDefaultSignInProvider(std::make_shared<quenvia::UnavailableSignInProvider>([] {
+        const auto windows = QGuiApplication::topLevelWindows();
+        return std::any_of(windows.begin(), windows.end(), [](const QWindow *window) { return window->isVisible(); });
+    }));
 
     quenvia::RemoteKeyMap keyMap;
     app.installEventFilter(&keyMap);

@@ -26,19 +26,4 @@ std::optional<QrMatrix> QrEncoder::encode(const QByteArray &bytes)
     return matrix;
 }
 
-QImage QrEncoder::toImage(const QrMatrix &matrix, int quietZone)
-{
-    const int side = matrix.size + 2 * quietZone;
-    QImage image(side, side, QImage::Format_Grayscale8);
-    image.fill(255);
-    for (int y = 0; y < matrix.size; ++y) {
-        uchar *line = image.scanLine(y + quietZone);
-        for (int x = 0; x < matrix.size; ++x) {
-            if (matrix.isDark(x, y))
-                line[x + quietZone] = 0;
-        }
-    }
-    return image;
-}
-
 } // namespace quenvia

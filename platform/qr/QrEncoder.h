@@ -1,6 +1,5 @@
 #pragma once
 #include <QByteArray>
-#include <QImage>
 #include <optional>
 #include <vector>
 
@@ -21,9 +20,6 @@ class QrEncoder
 public:
     // Nothing for empty input or data that does not fit a symbol.
     static std::optional<QrMatrix> encode(const QByteArray &bytes);
-
-    // One pixel per module, dark on white, with a quiet zone of the given width in modules.
-    static QImage toImage(const QrMatrix &matrix, int quietZone = 4);
 };
 
 } // namespace quenvia

@@ -1,20 +1,18 @@
 #include "platform/signin/UnavailableSignInProvider.h"
 
 #include <QCoreApplication>
-#include <QGuiApplication>
 #include <QTimer>
-#include <QWindow>
-
-#include <algorithm>
 
 namespace quenvia {
 
+UnavailableSignInProvider::UnavailableSignInProvider(WindowCheck hasWindow)
+    : m_hasWindow(std::move(hasWindow))
+{
+}
+
 bool UnavailableSignInProvider::hasPresentationAnchor() const
 {
-    if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
-        return false;
-    const auto windows = QGuiApplication::topLevelWindows();
-    return std::any_of(windows.begin(), windows.end(), [](const QWindow *window) { return window->isVisible(); });
+    return m_hasWindow && m_hasWindow();
 }
 
 void UnavailableSignInProvider::performRequest(std::vector<Scope>, Completion completion)

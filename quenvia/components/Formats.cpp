@@ -1,4 +1,4 @@
-#include "Formats.h"
+#include "components/Formats.h"
 
 namespace quenvia {
 

@@ -1,4 +1,4 @@
-#include "PictureDiskCache.h"
+#include "components/PictureDiskCache.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>

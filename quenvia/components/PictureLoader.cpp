@@ -1,6 +1,6 @@
-#include "PictureLoader.h"
+#include "components/PictureLoader.h"
 
-#include "PictureDiskCache.h"
+#include "components/PictureDiskCache.h"
 
 #include "api/HttpSession.h"
 #include "api/TlsTrust.h"

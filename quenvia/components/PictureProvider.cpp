@@ -1,4 +1,4 @@
-#include "PictureProvider.h"
+#include "components/PictureProvider.h"
 
 #include <QDir>
 #include <QFile>

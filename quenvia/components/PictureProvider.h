@@ -1,5 +1,5 @@
 #pragma once
-#include "PictureLoader.h"
+#include "components/PictureLoader.h"
 
 #include <QQuickAsyncImageProvider>
 #include <QQuickImageProvider>

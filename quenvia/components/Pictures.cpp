@@ -1,6 +1,6 @@
-#include "Pictures.h"
+#include "components/Pictures.h"
 
-#include "PictureProvider.h"
+#include "components/PictureProvider.h"
 
 #include <QQmlEngine>
 

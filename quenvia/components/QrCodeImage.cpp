@@ -7,6 +7,26 @@
 
 namespace quenvia {
 
+namespace {
+
+// One pixel per module, dark on white, with a quiet zone of the given width in modules.
+QImage imageOf(const QrMatrix &matrix, int quietZone = 4)
+{
+    const int side = matrix.size + 2 * quietZone;
+    QImage image(side, side, QImage::Format_Grayscale8);
+    image.fill(255);
+    for (int y = 0; y < matrix.size; ++y) {
+        uchar *line = image.scanLine(y + quietZone);
+        for (int x = 0; x < matrix.size; ++x) {
+            if (matrix.isDark(x, y))
+                line[x + quietZone] = 0;
+        }
+    }
+    return image;
+}
+
+} // namespace
+
 QrCodeImage::QrCodeImage(QQuickItem *parent)
     : QQuickPaintedItem(parent)
 {
@@ -20,7 +40,7 @@ void QrCodeImage::setText(const QString &text)
         return;
     m_text = text;
     const auto matrix = QrEncoder::encode(text.toUtf8());
-    m_code = matrix ? QrEncoder::toImage(*matrix) : QImage();
+    m_code = matrix ? imageOf(*matrix) : QImage();
     Q_EMIT textChanged();
     update();
 }

@@ -57,7 +57,11 @@ FocusScope {
         id: idleComponent
         Item {
             // Later, so the switch to loading does not happen while this is being made.
-            Component.onCompleted: Qt.callLater(() => root.load())
+            Timer {
+                interval: 0
+                running: true
+                onTriggered: root.load()
+            }
         }
     }
 

@@ -26,7 +26,8 @@ CardButton {
             anchors.horizontalCenter: parent.horizontalCenter
             width: 220
             height: 220
-            sourceSize: Qt.size(220, 220)
+            sourceSize.width: 220
+            sourceSize.height: 220
             source: "qrc:/Quenvia/assets/" + (root.activeFocus ? root.iconSelected : root.icon) + ".svg"
         }
 

@@ -26,7 +26,7 @@ FocusScope {
     }
 
     function focusSelected() {
-        list.currentIndex = Math.max(0, root.controller.tabs.indexOf(root.controller.selection))
+        list.currentIndex = root.controller.selectedIndex
         list.forceActiveFocus()
     }
 
@@ -48,7 +48,7 @@ FocusScope {
         keyNavigationEnabled: true
         highlightFollowsCurrentItem: false
         model: root.controller.tabs
-        currentIndex: Math.max(0, root.controller.tabs.indexOf(root.controller.selection))
+        currentIndex: root.controller.selectedIndex
 
         delegate: CardButton {
             id: tabButton
@@ -106,7 +106,8 @@ FocusScope {
                 visible: tabButton.modelData === TabSelection.Search
                 width: 40
                 height: 40
-                sourceSize: Qt.size(40, 40)
+                sourceSize.width: 40
+                sourceSize.height: 40
                 source: tabButton.activeFocus ? "qrc:/Quenvia/assets/magnifyingglassSelected.svg"
                                               : "qrc:/Quenvia/assets/magnifyingglass.svg"
             }

@@ -66,6 +66,7 @@ void ContentController::setSelection(Selection selection)
         return;
     m_selection = selection;
     Q_EMIT selectionChanged();
+    Q_EMIT selectedIndexChanged();
 }
 
 void ContentController::setShowAlert(bool show)
@@ -111,15 +112,16 @@ void ContentController::updateTabs()
 {
     const bool showTv = m_appViewModel && m_appViewModel->isShowMainSectionTv();
     const QList<Selection> tabs = presentTabs(m_userInfo->isChild(), showTv);
-    if (tabs != m_tabs) {
-        m_tabs = tabs;
-        Q_EMIT tabsChanged();
-    }
+    if (tabs == m_tabs)
+        return;
+    m_tabs = tabs;
+    Q_EMIT tabsChanged();
     // A selection whose tab went away moves to the first tab on show.
     if (!m_tabs.contains(m_selection)) {
         m_selection = m_tabs.first();
         Q_EMIT selectionChanged();
     }
+    Q_EMIT selectedIndexChanged();
 }
 
 } // namespace quenvia

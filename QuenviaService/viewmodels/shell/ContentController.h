@@ -22,6 +22,8 @@ class ContentController : public QObject
     Q_PROPERTY(quenvia::UserInfo *userInfo READ userInfo CONSTANT)
     Q_PROPERTY(QList<int> tabs READ tabValues NOTIFY tabsChanged)
     Q_PROPERTY(quenvia::TabSelection::Selection selection READ selection WRITE setSelection NOTIFY selectionChanged)
+    // The place of the selected tab among the tabs on show.
+    Q_PROPERTY(int selectedIndex READ selectedIndex NOTIFY selectedIndexChanged)
     Q_PROPERTY(bool showAlert READ showAlert WRITE setShowAlert NOTIFY showAlertChanged)
 
 public:
@@ -41,6 +43,7 @@ public:
     QList<int> tabValues() const;
     Selection selection() const { return m_selection; }
     void setSelection(Selection selection);
+    int selectedIndex() const { return static_cast<int>(qMax(qsizetype(0), m_tabs.indexOf(m_selection))); }
 
     bool showAlert() const { return m_showAlert; }
     void setShowAlert(bool show);
@@ -56,6 +59,7 @@ Q_SIGNALS:
     void appViewModelChanged();
     void tabsChanged();
     void selectionChanged();
+    void selectedIndexChanged();
     void showAlertChanged();
 
 private:

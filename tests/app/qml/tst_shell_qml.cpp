@@ -1,6 +1,8 @@
 #include "viewmodels/shell/AppViewModel.h"
 #include "shell/RemoteKeyMap.h"
 
+#include "FakeRootLoader.h"
+
 #include <QCoroTask>
 #include <QGuiApplication>
 #include <QQmlContext>
@@ -14,35 +16,22 @@ Q_IMPORT_QML_PLUGIN(QuenviaPlugin)
 
 namespace {
 
-// Answers the start-up load at once with what the test asks for.
-class FixedLoader final : public quenvia::RootLoader
-{
-public:
-    std::vector<quenvia::ProfileDto> profiles;
-    bool tv = true;
-    // The sections requests that fail before one succeeds.
-    int sectionFailures = 0;
-    int sectionRequests = 0;
+using FixedLoader = quenvia::test::FakeRootLoader;
 
-    QCoro::Task<std::vector<quenvia::MainSectionDto>> getSections() override
-    {
-        ++sectionRequests;
-        if (sectionFailures > 0) {
-            --sectionFailures;
-            throw std::runtime_error("sections failed");
-        }
-        std::vector<quenvia::MainSectionDto> sections(1);
-        sections[0].uri = tv ? QStringLiteral("tv") : QStringLiteral("main");
-        co_return sections;
+// Answers the start-up load at once, with the TV section, as signed in when there are profiles.
+std::shared_ptr<FixedLoader> fixedLoader(const QStringList &names, bool child)
+{
+    auto loader = std::make_shared<FixedLoader>();
+    loader->sectionUris = {QStringLiteral("tv")};
+    loader->delay = {};
+    for (const QString &name : names) {
+        const bool isChild = child && name.startsWith(QLatin1Char('*'));
+        loader->profiles.push_back(quenvia::ProfileDto{QUuid::createUuid(), isChild ? name.mid(1) : name,
+                                                       std::nullopt, isChild, std::nullopt, std::nullopt});
     }
-    bool isAuthorized() override { return !profiles.empty(); }
-    QCoro::Task<std::vector<quenvia::ProfileDto>> getProfiles() override
-    {
-        std::vector<quenvia::ProfileDto> copy = profiles;
-        co_return copy;
-    }
-    void logout() override {}
-};
+    loader->authorized = !loader->profiles.empty();
+    return loader;
+}
 
 } // namespace
 
@@ -54,13 +43,8 @@ public:
     // Loaded with the named profiles ("*" before a name marks a child); no names: signed out.
     Q_INVOKABLE quenvia::AppViewModel *loadedViewModel(const QStringList &names)
     {
-        auto loader = std::make_shared<FixedLoader>();
+        auto loader = fixedLoader(names, true);
         m_lastLoader = loader;
-        for (const QString &name : names) {
-            const bool child = name.startsWith(QLatin1Char('*'));
-            loader->profiles.push_back(quenvia::ProfileDto{QUuid::createUuid(), child ? name.mid(1) : name,
-                                                           std::nullopt, child, std::nullopt, std::nullopt});
-        }
         auto *viewModel = new quenvia::AppViewModel(loader, this);
         viewModel->loadData();
         return viewModel;
@@ -69,17 +53,14 @@ public:
     // Not loaded yet; its first sections request fails.
     Q_INVOKABLE quenvia::AppViewModel *failingViewModel(const QStringList &names)
     {
-        auto loader = std::make_shared<FixedLoader>();
-        loader->sectionFailures = 1;
-        for (const QString &name : names)
-            loader->profiles.push_back(quenvia::ProfileDto{QUuid::createUuid(), name, std::nullopt, false,
-                                                           std::nullopt, std::nullopt});
+        auto loader = fixedLoader(names, false);
+        loader->failFirstSections = 1;
         m_lastLoader = loader;
         return new quenvia::AppViewModel(loader, this);
     }
 
     // The sections requests of the last view model made here.
-    Q_INVOKABLE int sectionRequests() const { return m_lastLoader ? m_lastLoader->sectionRequests : 0; }
+    Q_INVOKABLE int sectionRequests() const { return m_lastLoader ? m_lastLoader->sectionCalls : 0; }
 
 private:
     std::shared_ptr<FixedLoader> m_lastLoader;

@@ -1,5 +1,7 @@
 #include "viewmodels/shell/AppViewModel.h"
 
+#include "FakeRootLoader.h"
+
 #include <QCoroTimer>
 #include <QSignalSpy>
 #include <QTest>
@@ -14,63 +16,7 @@ using Screen = AppViewModel::ScreenState;
 
 namespace {
 
-// A start-up load scripted by the test; each request suspends once, as a real one does.
-class ScriptedLoader final : public RootLoader
-{
-public:
-    bool sectionsFail = false;
-    QStringList sectionUris;
-    bool authorized = false;
-    bool profilesFail = false;
-    std::vector<ProfileDto> profiles;
-
-    int sectionCalls = 0;
-    int profileCalls = 0;
-    int logoutCalls = 0;
-    // The order of the calls, for checking that sections always come first.
-    QStringList calls;
-
-    QCoro::Task<std::vector<MainSectionDto>> getSections() override
-    {
-        ++sectionCalls;
-        calls << QStringLiteral("sections");
-        co_await QCoro::sleepFor(1ms);
-        if (sectionsFail)
-            throw std::runtime_error("sections failed");
-        std::vector<MainSectionDto> list;
-        for (const QString &uri : sectionUris) {
-            MainSectionDto section;
-            section.id = uri;
-            section.uri = uri;
-            list.push_back(section);
-        }
-        co_return list;
-    }
-
-    bool isAuthorized() override
-    {
-        calls << QStringLiteral("isAuthorized");
-        return authorized;
-    }
-
-    QCoro::Task<std::vector<ProfileDto>> getProfiles() override
-    {
-        ++profileCalls;
-        calls << QStringLiteral("profiles");
-        co_await QCoro::sleepFor(1ms);
-        if (profilesFail)
-            throw std::runtime_error("profiles failed");
-        // QCoro moves what co_return names: hand over a copy.
-        std::vector<ProfileDto> copy = profiles;
-        co_return copy;
-    }
-
-    void logout() override
-    {
-        ++logoutCalls;
-        calls << QStringLiteral("logout");
-    }
-};
+using ScriptedLoader = test::FakeRootLoader;
 
 ProfileDto profile(const QString &name, std::optional<bool> isChild = std::nullopt,
                    std::optional<MpaaRating> rating = std::nullopt, std::optional<QString> pin = std::nullopt)

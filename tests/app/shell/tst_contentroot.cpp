@@ -2,6 +2,8 @@
 #include "viewmodels/shell/ContentController.h"
 #include "viewmodels/shell/Environment.h"
 
+#include "FakeRootLoader.h"
+
 #include <QCoroTimer>
 #include <QSignalSpy>
 #include <QTest>
@@ -13,27 +15,6 @@ using namespace quenvia;
 using namespace std::chrono_literals;
 
 namespace {
-
-// Loads a list of profiles and stops there.
-class ProfilesLoader final : public RootLoader
-{
-public:
-    std::vector<ProfileDto> profiles;
-    QCoro::Task<std::vector<MainSectionDto>> getSections() override
-    {
-        MainSectionDto tv;
-        tv.uri = QStringLiteral("tv");
-        co_return std::vector<MainSectionDto>{tv};
-    }
-    bool isAuthorized() override { return !profiles.empty(); }
-    QCoro::Task<std::vector<ProfileDto>> getProfiles() override
-    {
-        // QCoro moves what co_return names: hand over a copy.
-        std::vector<ProfileDto> copy = profiles;
-        co_return copy;
-    }
-    void logout() override {}
-};
 
 // Records the switches asked for; each answers after a short while.
 struct SwitchRecord
@@ -77,9 +58,12 @@ class ContentRootTest : public QObject
     // A root view model that went through the load and, when given, the picker's choice.
     std::unique_ptr<AppViewModel> loadedViewModel(const QList<ProfileModel> &profiles, int chosen)
     {
-        auto loader = std::make_shared<ProfilesLoader>();
+        auto loader = std::make_shared<test::FakeRootLoader>();
+        loader->sectionUris = {QStringLiteral("tv")};
+        loader->delay = {};
         for (const ProfileModel &profile : profiles)
             loader->profiles.push_back(profileDto(profile));
+        loader->authorized = !loader->profiles.empty();
         auto viewModel = std::make_unique<AppViewModel>(loader);
         viewModel->loadData();
         [&] { QTRY_COMPARE(viewModel->state(), ViewModelStatus::Loaded); }();

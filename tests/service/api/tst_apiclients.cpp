@@ -2,6 +2,7 @@
 #include <QTest>
 
 #include "ApiTestSupport.h"
+#include "Fixtures.h"
 #include "api/AccountApiClient.h"
 #include "api/AssetApiClient.h"
 #include "api/AssetCollectionApiClient.h"
@@ -29,20 +30,6 @@ const QUuid idA = QUuid::fromString(QStringLiteral("0f8fad5b-d9cb-469f-a165-7086
 const QUuid idB = QUuid::fromString(QStringLiteral("7c9e6679-7425-40de-944b-e07fc1f90ae7"));
 const std::string A = "0F8FAD5B-D9CB-469F-A165-70867728950E";
 const std::string B = "7C9E6679-7425-40DE-944B-E07FC1F90AE7";
-
-// The wire type tests' fixtures: "file.json" or "file.json#/json/pointer".
-QByteArray fixture(const QString &name)
-{
-    QFile file(QStringLiteral(QUENVIA_TEST_SOURCE_DIR "/../dto/fixtures/") + name.section(QLatin1Char('#'), 0, 0));
-    if (!file.open(QIODevice::ReadOnly))
-        qFatal("missing fixture %s", qPrintable(name));
-    const QByteArray bytes = file.readAll();
-    Json json = Json::parse(bytes.cbegin(), bytes.cend());
-    const QString pointer = name.section(QLatin1Char('#'), 1);
-    if (!pointer.isEmpty())
-        json = json.at(Json::json_pointer(pointer.toStdString()));
-    return QByteArray::fromStdString(json.dump());
-}
 
 QByteArray pageOf(const QString &items)
 {

@@ -1,3 +1,4 @@
+#include <QGuiApplication>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
@@ -6,6 +7,8 @@
 #include "platform/signin/UnavailableSignInProvider.h"
 
 #include <QCoroTask>
+
+#include <algorithm>
 
 using namespace quenvia;
 
@@ -181,13 +184,20 @@ private Q_SLOTS:
 
     void linuxReportsThePlatformAccountUnavailable()
     {
+        // The app's check: a visible top-level window.
+        const auto provider = std::make_shared<UnavailableSignInProvider>([] {
+            const auto windows = QGuiApplication::topLevelWindows();
+            return std::any_of(windows.begin(), windows.end(), [](const QWindow *w) { return w->isVisible(); });
+        });
         // No window yet: nothing to present from.
-        QCOMPARE(signIn(defaultSignInProvider()).helperError, Error::Case::noViewController);
+        QCOMPARE(signIn(provider).helperError, Error::Case::noViewController);
+        // Without a check (the library's default) there is never a window.
+        QCOMPARE(signIn(std::make_shared<UnavailableSignInProvider>()).helperError, Error::Case::noViewController);
 
         QWindow window;
         window.resize(64, 64);
         window.show();
-        const FlowEnd end = signIn(defaultSignInProvider());
+        const FlowEnd end = signIn(provider);
         QVERIFY(!end.result);
         QCOMPARE(end.platformError, SignInError::Code::unavailable);
     }

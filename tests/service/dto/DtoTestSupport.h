@@ -2,7 +2,8 @@
 // Helpers for the wire type tests: fixtures, edits of a payload, failure paths and key orders.
 #include "dto/WireCodec.h"
 
-#include <QFile>
+#include "Fixtures.h"
+
 #include <QStringList>
 #include <QTest>
 
@@ -11,17 +12,11 @@
 
 namespace quenvia::test {
 
-// "name" is fixtures/name.json; "name#/json/pointer" is one value inside it.
+// "name" is tests/fixtures/name.json; "name#/json/pointer" is one value inside it.
 inline Json fixtureJson(const QString &name)
 {
-    const QString file = name.section(QLatin1Char('#'), 0, 0);
-    const QString inside = name.section(QLatin1Char('#'), 1);
-    QFile f(QStringLiteral(QUENVIA_TEST_SOURCE_DIR "/fixtures/") + file + QStringLiteral(".json"));
-    if (!f.open(QIODevice::ReadOnly))
-        qFatal("missing fixture %s", qPrintable(file));
-    const QByteArray bytes = f.readAll();
-    const Json whole = Json::parse(bytes.cbegin(), bytes.cend());
-    return inside.isEmpty() ? whole : whole.at(Json::json_pointer(inside.toStdString()));
+    const QByteArray bytes = fixture(name);
+    return Json::parse(bytes.cbegin(), bytes.cend());
 }
 
 inline QByteArray bytesOf(const Json &json)

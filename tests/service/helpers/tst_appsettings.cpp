@@ -17,7 +17,9 @@ QTemporaryDir *home = nullptr;
 
 QString settingsFile()
 {
-    return home->filePath(QStringLiteral("config/QuenviaTest/tst_appsettings.json"));
+    // Where QSettings keeps the user's file (the test folders in QStandardPaths' test mode).
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+           + QStringLiteral("/QuenviaTest/tst_appsettings.json");
 }
 
 void writeFile(const QString &path, const QByteArray &bytes)

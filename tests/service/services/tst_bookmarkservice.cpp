@@ -1,5 +1,6 @@
 #include <QTest>
 
+#include "ServerTestCase.h"
 #include "ServiceTestSupport.h"
 #include "services/BookmarkService.h"
 
@@ -58,19 +59,11 @@ ReceivedRequest lastRequestTo(const ScriptedServer &server, const std::string &p
 
 } // namespace
 
-class BookmarkServiceTest : public QObject
+class BookmarkServiceTest : public ServerTestCase
 {
     Q_OBJECT
-    ScriptedServer m_server;
 
 private Q_SLOTS:
-    void initTestCase() { useServer(m_server); }
-
-    void init()
-    {
-        m_server.clearScripts();
-        m_server.clearRequests();
-    }
 
     void oneAssetReads()
     {

@@ -1,5 +1,6 @@
 #include <QTest>
 
+#include "ServerTestCase.h"
 #include "ServiceTestSupport.h"
 #include "dto/channel/EpgDto.h"
 #include "services/EpgService.h"
@@ -48,19 +49,11 @@ std::optional<QUrl> logoOf(const EpgModel &model)
 
 } // namespace
 
-class EpgServiceTest : public QObject
+class EpgServiceTest : public ServerTestCase
 {
     Q_OBJECT
-    ScriptedServer m_server;
 
 private Q_SLOTS:
-    void initTestCase() { useServer(m_server); }
-
-    void init()
-    {
-        m_server.clearScripts();
-        m_server.clearRequests();
-    }
 
     void currentProgramsFollowTheAnswer()
     {

@@ -1,5 +1,6 @@
 #include <QTest>
 
+#include "ServerTestCase.h"
 #include "ServiceTestSupport.h"
 #include "services/AssetService.h"
 #include "services/Unique.h"
@@ -24,19 +25,11 @@ Json listItem(int n, const char *type)
 
 } // namespace
 
-class SmallServicesTest : public QObject
+class SmallServicesTest : public ServerTestCase
 {
     Q_OBJECT
-    ScriptedServer m_server;
 
 private Q_SLOTS:
-    void initTestCase() { useServer(m_server); }
-
-    void init()
-    {
-        m_server.clearScripts();
-        m_server.clearRequests();
-    }
 
     void assetStorePublishesOnePage_data()
     {

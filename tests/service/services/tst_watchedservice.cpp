@@ -1,5 +1,6 @@
 #include <QTest>
 
+#include "ServerTestCase.h"
 #include "ServiceTestSupport.h"
 #include "services/WatchedService.h"
 
@@ -20,19 +21,11 @@ const std::string listPath = "/v1/watched/assets";
 
 } // namespace
 
-class WatchedServiceTest : public QObject
+class WatchedServiceTest : public ServerTestCase
 {
     Q_OBJECT
-    ScriptedServer m_server;
 
 private Q_SLOTS:
-    void initTestCase() { useServer(m_server); }
-
-    void init()
-    {
-        m_server.clearScripts();
-        m_server.clearRequests();
-    }
 
     void oneAssetReads()
     {

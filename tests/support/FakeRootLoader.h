@@ -1,0 +1,80 @@
+#pragma once
+#include "viewmodels/shell/RootLoader.h"
+
+#include <QCoroTimer>
+#include <QStringList>
+
+#include <chrono>
+#include <stdexcept>
+#include <vector>
+
+namespace quenvia::test {
+
+// The start-up load as a test scripts it: the sections' uris, whether a user is
+// signed in, the profiles, failures; it counts and records the calls.
+class FakeRootLoader final : public RootLoader
+{
+public:
+    QStringList sectionUris;
+    // Every sections request fails; or only the first failFirstSections ones.
+    bool sectionsFail = false;
+    int failFirstSections = 0;
+    bool authorized = false;
+    bool profilesFail = false;
+    std::vector<ProfileDto> profiles;
+    // Each request first waits this long, as a real one does; zero answers at once.
+    std::chrono::milliseconds delay{1};
+
+    int sectionCalls = 0;
+    int profileCalls = 0;
+    int logoutCalls = 0;
+    // The order of the calls, for checking that sections always come first.
+    QStringList calls;
+
+    QCoro::Task<std::vector<MainSectionDto>> getSections() override
+    {
+        ++sectionCalls;
+        calls << QStringLiteral("sections");
+        if (delay.count() > 0)
+            co_await QCoro::sleepFor(delay);
+        if (sectionsFail || failFirstSections > 0) {
+            --failFirstSections;
+            throw std::runtime_error("sections failed");
+        }
+        std::vector<MainSectionDto> list;
+        for (const QString &uri : sectionUris) {
+            MainSectionDto section;
+            section.id = uri;
+            section.uri = uri;
+            list.push_back(section);
+        }
+        co_return list;
+    }
+
+    bool isAuthorized() override
+    {
+        calls << QStringLiteral("isAuthorized");
+        return authorized;
+    }
+
+    QCoro::Task<std::vector<ProfileDto>> getProfiles() override
+    {
+        ++profileCalls;
+        calls << QStringLiteral("profiles");
+        if (delay.count() > 0)
+            co_await QCoro::sleepFor(delay);
+        if (profilesFail)
+            throw std::runtime_error("profiles failed");
+        // QCoro moves what co_return names: hand over a copy.
+        std::vector<ProfileDto> copy = profiles;
+        co_return copy;
+    }
+
+    void logout() override
+    {
+        ++logoutCalls;
+        calls << QStringLiteral("logout");
+    }
+};
+
+} // namespace quenvia::test
