@@ -1,5 +1,6 @@
 pragma ComponentBehavior: Bound
 import QtQuick
+import Quenvia
 
 // The card button style shared by cards, tiles and buttons: focus lifts the
 // card towards the viewer, throws a shadow and, where asked, lights its edge.

@@ -21,8 +21,9 @@ Item {
 
     function press() {
         root.clicked()
-        if (typeof root.buttonAction === "function")
-            root.buttonAction()
+        const action = root.buttonAction
+        if (typeof action === "function")
+            action()
     }
 
     activeFocusOnTab: true

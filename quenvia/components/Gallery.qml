@@ -114,20 +114,20 @@ FocusScope {
                 CustomButtonView {
                     objectName: "textButton"
                     text: "Смотреть"
-                    onClicked: root.pressed.push("text")
+                    onClicked: root.pressed = root.pressed.concat(["text"])
                 }
                 CustomButtonView {
                     objectName: "iconButton"
                     icon: "star.fill"
                     textSize: 40
-                    onClicked: root.pressed.push("icon")
+                    onClicked: root.pressed = root.pressed.concat(["icon"])
                 }
                 CustomButtonView {
                     objectName: "prependButton"
                     text: "Войти"
                     prependIcon: "signInIcon"
                     fixedWidth: 260
-                    onClicked: root.pressed.push("prepend")
+                    onClicked: root.pressed = root.pressed.concat(["prepend"])
                 }
             }
         }

@@ -31,9 +31,15 @@ Item {
         picture.source = Pictures.source(root.url)
     }
 
-    onWidthChanged: Qt.callLater(root.reload)
-    onHeightChanged: Qt.callLater(root.reload)
-    onUrlChanged: Qt.callLater(root.reload)
+    // One reload per turn of the event loop, however many of these change together.
+    Timer {
+        id: reloadLater
+        interval: 0
+        onTriggered: root.reload()
+    }
+    onWidthChanged: reloadLater.restart()
+    onHeightChanged: reloadLater.restart()
+    onUrlChanged: reloadLater.restart()
     Component.onCompleted: reload()
 
     Text {

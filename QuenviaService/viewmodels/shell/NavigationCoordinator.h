@@ -13,7 +13,7 @@ class NavigationCoordinator : public QObject
 {
     Q_OBJECT
     Q_PROPERTY(int depth READ depth NOTIFY pathChanged)
-    Q_PROPERTY(QuenviaRoute top READ top NOTIFY pathChanged)
+    Q_PROPERTY(quenvia::QuenviaRoute top READ top NOTIFY pathChanged)
 
 public:
     explicit NavigationCoordinator(QObject *parent = nullptr);
