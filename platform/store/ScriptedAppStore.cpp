@@ -1,4 +1,4 @@
-#include "ScriptedAppStore.h"
+#include "platform/store/ScriptedAppStore.h"
 
 namespace quenvia {
 

@@ -1,4 +1,4 @@
-#include "UnavailableAppStore.h"
+#include "platform/store/UnavailableAppStore.h"
 
 namespace quenvia {
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "AppStore.h"
+#include "platform/store/AppStore.h"
 
 namespace quenvia {
 

@@ -1,4 +1,4 @@
-#include "SubscriptionOffers.h"
+#include "viewmodels/subscriptions/SubscriptionOffers.h"
 
 #include <QLocale>
 #include <QUrlQuery>

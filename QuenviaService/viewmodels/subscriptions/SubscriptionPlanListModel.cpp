@@ -1,4 +1,4 @@
-#include "SubscriptionPlanListModel.h"
+#include "viewmodels/subscriptions/SubscriptionPlanListModel.h"
 
 namespace quenvia {
 

@@ -1,6 +1,6 @@
-#include "SubscriptionsAppleViewModel.h"
+#include "viewmodels/subscriptions/SubscriptionsAppleViewModel.h"
 
-#include "SubscriptionsViewModel.h"
+#include "viewmodels/subscriptions/SubscriptionsViewModel.h"
 #include "constants/StoreKitConst.h"
 #include "services/AuthService.h"
 

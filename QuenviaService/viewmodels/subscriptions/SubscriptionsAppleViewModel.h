@@ -1,5 +1,5 @@
 #pragma once
-#include "SubscriptionPlanListModel.h"
+#include "viewmodels/subscriptions/SubscriptionPlanListModel.h"
 #include "models/SubscriptionAppleModel.h"
 #include "models/ViewModelState.h"
 #include "platform/store/AppStore.h"

@@ -1,6 +1,6 @@
-#include "SubscriptionsViewModel.h"
+#include "viewmodels/subscriptions/SubscriptionsViewModel.h"
 
-#include "SubscriptionOffers.h"
+#include "viewmodels/subscriptions/SubscriptionOffers.h"
 #include "api/AuthApiClient.h"
 #include "api/SubscriptionApiClient.h"
 #include "constants/UrlsConst.h"

@@ -1,5 +1,5 @@
 #pragma once
-#include "SubscriptionPlanListModel.h"
+#include "viewmodels/subscriptions/SubscriptionPlanListModel.h"
 #include "dto/auth/OnetimeTokenResponse.h"
 #include "dto/subscription/SubscriptionDto.h"
 #include "dto/subscription/SubscriptionStatusDto.h"
