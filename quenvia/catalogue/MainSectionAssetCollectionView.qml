@@ -36,7 +36,7 @@ FocusScope {
     // Gives the focus to the card whose centre lies nearest to `windowX`.
     function focusNearest(windowX: real) {
         let best = -1
-        let bestDistance = Number.POSITIVE_INFINITY
+        let bestDistance = Infinity
         const children = strip.contentItem.children
         for (let i = 0; i < children.length; ++i) {
             const card = children[i] as CatalogueCardDelegate

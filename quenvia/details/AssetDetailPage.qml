@@ -16,8 +16,8 @@ FocusScope {
     required property NavigationCoordinator coordinator
     required property UserInfo userInfo
     property bool isSerial: false
-    // Pushes the seasons screen; the series page sets it.
-    property var chooseSeason: null
+    // "Выбрать сезон" pressed; the series page pushes the seasons screen.
+    signal chooseSeason()
 
     function appear() {
         if (root.visible)
@@ -137,7 +137,7 @@ FocusScope {
                                     visible: root.isSerial && root.viewModel.seasonCount >= 0
                                     text: "Выбрать сезон"
                                     textSize: 40
-                                    onClicked: if (root.chooseSeason) root.chooseSeason()
+                                    onClicked: root.chooseSeason()
                                 }
 
                                 CustomButtonView {

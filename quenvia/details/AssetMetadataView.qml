@@ -70,7 +70,8 @@ Row {
                             anchors.verticalCenter: parent.verticalCenter
                             width: 48
                             height: 48
-                            sourceSize: Qt.size(48, 48)
+                            sourceSize.width: 48
+                            sourceSize.height: 48
                             fillMode: Image.PreserveAspectFit
                             source: "qrc:/Quenvia/assets/" + entry.icon + ".svg"
                         }

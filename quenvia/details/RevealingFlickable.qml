@@ -1,6 +1,5 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import Quenvia
 
 // A vertical scroll area that keeps the focused item inside it in view: an
 // item above `pinnedHeight` scrolls the area back to its top.

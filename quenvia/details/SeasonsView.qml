@@ -33,7 +33,7 @@ FocusScope {
         objectName: "serialTitle"
         x: 20
         width: parent.width - 40
-        text: root.route.payload.serialTitle
+        text: root.route.serialTitle
         textFormat: Text.PlainText
         elide: Text.ElideRight
         color: "white"
@@ -60,13 +60,12 @@ FocusScope {
                 contentHeight: seasons.implicitHeight
                 margin: 20
 
-                Component.onCompleted: Qt.callLater(list.focusCurrent)
+                Component.onCompleted: Later.call(root, list.focusCurrent)
 
-                // The current episode's card takes the focus.
+                // The current episode's card takes the focus (its season answers).
+                signal episodeFocusRequested(int seasonIndex, int row)
                 function focusCurrent() {
-                    const season = seasonRepeater.itemAt(viewModel.currentSeasonIndex)
-                    if (season)
-                        season.focusEpisode(viewModel.currentEpisodeIndex)
+                    list.episodeFocusRequested(viewModel.currentSeasonIndex, viewModel.currentEpisodeIndex)
                 }
 
                 Column {
@@ -91,6 +90,14 @@ FocusScope {
                                 episodeList.currentIndex = row
                                 episodeList.positionViewAtIndex(row, ListView.Contain)
                                 season.forceActiveFocus()
+                            }
+
+                            Connections {
+                                target: list
+                                function onEpisodeFocusRequested(seasonIndex: int, row: int) {
+                                    if (seasonIndex === season.index)
+                                        season.focusEpisode(row)
+                                }
                             }
 
                             Column {

@@ -24,6 +24,6 @@ FocusScope {
         viewModel: viewModel
         coordinator: root.coordinator
         userInfo: root.userInfo
-        chooseSeason: () => root.coordinator.push(viewModel.seasonsRoute())
+        onChooseSeason: root.coordinator.push(viewModel.seasonsRoute())
     }
 }

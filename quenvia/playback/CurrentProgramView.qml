@@ -36,7 +36,8 @@ Rectangle {
                 anchors.leftMargin: 18
                 visible: status === Image.Ready
                 source: root.logoUrl
-                sourceSize: Qt.size(324, 112)
+                sourceSize.width: 324
+                sourceSize.height: 112
                 fillMode: Image.PreserveAspectFit
                 asynchronous: true
             }

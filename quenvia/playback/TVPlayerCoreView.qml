@@ -8,7 +8,7 @@ import Quenvia
 Item {
     id: root
 
-    property PlaybackEngine engine: null
+    property PlaybackEngine engine
     property bool handlesSwipes: false
     readonly property int framesRendered: video.framesRendered
 

@@ -7,7 +7,7 @@
 namespace quenvia {
 
 // The live player as the screen creates it: on the app's own engine.
-class AppTVPlayerViewModel : public TVPlayerViewModel
+class AppTVPlayerViewModel : public quenvia::TVPlayerViewModel
 {
     Q_OBJECT
     QML_NAMED_ELEMENT(TVPlayerViewModel)

@@ -91,8 +91,8 @@ FocusScope {
 
     Connections {
         target: root.viewModel
-        function onLayersChanged() { Qt.callLater(root.checkFocus) }
-        function onAudioTracksChanged() { Qt.callLater(root.checkFocus) }
+        function onLayersChanged() { Later.call(root, root.checkFocus) }
+        function onAudioTracksChanged() { Later.call(root, root.checkFocus) }
     }
 
     Connections {

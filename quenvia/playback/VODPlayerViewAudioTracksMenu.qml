@@ -15,7 +15,7 @@ VODPlayerViewDialogCard {
 
     onVisibleChanged: {
         if (visible)
-            Qt.callLater(() => (tracks.itemAt(root.viewModel.selectedTrack) ?? root).forceActiveFocus())
+            Later.call(root, () => (tracks.itemAt(root.viewModel.selectedTrack) ?? root).forceActiveFocus())
     }
 
     Item { width: 1; height: 64 }

@@ -15,7 +15,7 @@ VODPlayerViewDialogCard {
 
     onVisibleChanged: {
         if (visible)
-            Qt.callLater(() => (reasons.itemAt(0) ?? root).forceActiveFocus())
+            Later.call(root, () => (reasons.itemAt(0) ?? root).forceActiveFocus())
     }
 
     Item { width: 1; height: 64 }

@@ -12,7 +12,7 @@ FocusScope {
 
     onVisibleChanged: {
         if (visible)
-            Qt.callLater(() => continueButton.forceActiveFocus())
+            Later.call(root, () => continueButton.forceActiveFocus())
     }
 
     Rectangle {

@@ -19,7 +19,7 @@ Item {
 
     onVisibleChanged: {
         if (visible)
-            Qt.callLater(root.focusProgressBar)
+            Later.call(root, root.focusProgressBar)
     }
 
     Column {

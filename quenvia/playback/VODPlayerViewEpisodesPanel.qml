@@ -28,8 +28,8 @@ FocusScope {
             season.focusCurrent()
     }
 
-    onVisibleChanged: Qt.callLater(root.showCurrent)
-    onHasContentChanged: Qt.callLater(root.showCurrent)
+    onVisibleChanged: Later.call(root, root.showCurrent)
+    onHasContentChanged: Later.call(root, root.showCurrent)
 
     Rectangle {
         anchors.fill: parent

@@ -66,7 +66,7 @@ FocusScope {
                 focus: true
                 assetId: cell.episodeId
                 title: cell.title
-                posterUrl: cell.posterUrl.toString()
+                posterUrl: String(cell.posterUrl)
                 duration: cell.duration >= 0 ? cell.duration : NaN
                 bookmarkPosition: cell.bookmarkPosition >= 0 ? cell.bookmarkPosition : NaN
                 playItemImmediatly: true

@@ -72,7 +72,7 @@ SpatialScope {
         id: movieComponent
         MovieDetailView {
             focus: true
-            assetId: root.route.payload.id
+            assetId: root.route.id
             coordinator: root.coordinator
             userInfo: root.userInfo
         }
@@ -82,7 +82,7 @@ SpatialScope {
         id: serialComponent
         SerialDetailView {
             focus: true
-            assetId: root.route.payload.id
+            assetId: root.route.id
             coordinator: root.coordinator
             userInfo: root.userInfo
         }
@@ -102,8 +102,8 @@ SpatialScope {
         id: personComponent
         PersonView {
             focus: true
-            personId: root.route.payload.id
-            title: root.route.payload.title
+            personId: root.route.id
+            title: root.route.title
             coordinator: root.coordinator
         }
     }
@@ -131,8 +131,8 @@ SpatialScope {
             focus: true
             coordinator: root.coordinator
             userInfo: root.userInfo
-            phone: root.route.payload.phone
-            lastCallDate: root.route.payload.lastCallDate
+            phone: root.route.phone
+            lastCallDate: root.route.lastCallDate
         }
     }
 
@@ -142,8 +142,8 @@ SpatialScope {
             focus: true
             coordinator: root.coordinator
             userInfo: root.userInfo
-            uri: root.route.payload.uri
-            title: root.route.payload.title
+            uri: root.route.uri
+            title: root.route.title
         }
     }
 
@@ -153,7 +153,7 @@ SpatialScope {
             focus: true
             coordinator: root.coordinator
             userInfo: root.userInfo
-            channelId: root.route.payload["channelId"]
+            channelId: root.route.channelId
         }
     }
 
@@ -162,7 +162,7 @@ SpatialScope {
         VODPlayerView {
             focus: true
             coordinator: root.coordinator
-            assetId: root.route.payload["assetId"]
+            assetId: root.route.assetId
             viewModel: VODPlayerViewModel {}
         }
     }

@@ -26,7 +26,7 @@ Item {
     property bool ready: false
     property int firstTab: -1
 
-    Component.onCompleted: Qt.callLater(() => {
+    Component.onCompleted: Later.call(root, () => {
         root.firstTab = root.tab
         root.ready = true
     })

@@ -11,7 +11,7 @@ namespace quenvia {
 // are asked for again when the tab is shown again after it was hidden (a background refresh that
 // keeps them until the answer), and afresh when the session changes (sign-in, sign-out, a profile
 // switch once its new token pair is stored).
-class MyViewModel : public ItemsetTabViewModel
+class MyViewModel : public quenvia::ItemsetTabViewModel
 {
     Q_OBJECT
 

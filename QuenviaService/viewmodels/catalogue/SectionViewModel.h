@@ -8,7 +8,7 @@ namespace quenvia {
 // first empty page, after which nothing more is asked for. A page whose item sets all draw nothing
 // is followed by the next page at once. A failed page shows the error view; its retry starts again
 // from the first page.
-class SectionViewModel : public ItemsetTabViewModel
+class SectionViewModel : public quenvia::ItemsetTabViewModel
 {
     Q_OBJECT
     Q_PROPERTY(bool endReached READ endReached NOTIFY endReachedChanged)
@@ -39,7 +39,7 @@ private:
 };
 
 // The tab "Главная": the section "main".
-class HomeViewModel : public SectionViewModel
+class HomeViewModel : public quenvia::SectionViewModel
 {
     Q_OBJECT
 public:
@@ -47,7 +47,7 @@ public:
 };
 
 // The tab "Фильмы": the section "movies".
-class MoviesViewModel : public SectionViewModel
+class MoviesViewModel : public quenvia::SectionViewModel
 {
     Q_OBJECT
 public:
@@ -55,7 +55,7 @@ public:
 };
 
 // The tab "Сериалы": the section "serials".
-class SerialsViewModel : public SectionViewModel
+class SerialsViewModel : public quenvia::SectionViewModel
 {
     Q_OBJECT
 public:
@@ -63,7 +63,7 @@ public:
 };
 
 // The tab "Детям": the section "kids".
-class KidsViewModel : public SectionViewModel
+class KidsViewModel : public quenvia::SectionViewModel
 {
     Q_OBJECT
 public:

@@ -4,7 +4,7 @@
 namespace quenvia {
 
 // The film page's state: one film with its persons, sequels, similar titles and favourite flag.
-class MovieDetailViewModel : public AssetDetailViewModel
+class MovieDetailViewModel : public quenvia::AssetDetailViewModel
 {
     Q_OBJECT
 public:

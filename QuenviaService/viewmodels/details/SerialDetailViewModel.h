@@ -6,7 +6,7 @@ namespace quenvia {
 
 // The series page's state: one series with its seasons and episodes, the episode its play
 // button starts, its persons, sequels, similar titles and favourite flag.
-class SerialDetailViewModel : public AssetDetailViewModel
+class SerialDetailViewModel : public quenvia::AssetDetailViewModel
 {
     Q_OBJECT
 public:

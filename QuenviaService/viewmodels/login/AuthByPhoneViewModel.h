@@ -12,7 +12,7 @@ namespace quenvia {
 // of the country the token names, is typed on the digit pad (or a keyboard),
 // is checked for that country before anything is sent, and a code is asked
 // for by a call; once the service has taken the request the code screen opens.
-class AuthByPhoneViewModel : public LoginViewModelBase
+class AuthByPhoneViewModel : public quenvia::LoginViewModelBase
 {
     Q_OBJECT
     Q_PROPERTY(QString phone READ phone NOTIFY phoneChanged)

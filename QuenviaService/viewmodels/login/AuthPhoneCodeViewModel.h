@@ -11,7 +11,7 @@ namespace quenvia {
 // sign-in starts when the fourth is typed), a resend by call, SMS or WhatsApp
 // once 60 s have passed since the last call, and on success the code, phone
 // and start screens close together.
-class AuthPhoneCodeViewModel : public LoginViewModelBase
+class AuthPhoneCodeViewModel : public quenvia::LoginViewModelBase
 {
     Q_OBJECT
     Q_PROPERTY(QString phone READ phone WRITE setPhone NOTIFY phoneChanged)

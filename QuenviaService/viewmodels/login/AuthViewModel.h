@@ -20,7 +20,7 @@ class SignInProvider;
 // and the platform-account sign-in where the platform has one. A confirmed
 // code or a platform sign-in continues as the new token's profile and closes
 // the screen.
-class AuthViewModel : public LoginViewModelBase
+class AuthViewModel : public quenvia::LoginViewModelBase
 {
     Q_OBJECT
     Q_PROPERTY(quenvia::ViewModelStatus::Status status READ status NOTIFY stateChanged)

@@ -6,7 +6,7 @@ namespace quenvia {
 
 // Asset cards of a row or grid: sequels, similar titles, a person's assets, a season's episodes.
 // Ids go to QML as text; a missing rating, duration or position is NaN.
-class AssetRowModel : public RowListModel
+class AssetRowModel : public quenvia::RowListModel
 {
     Q_OBJECT
 

@@ -5,7 +5,7 @@
 namespace quenvia {
 
 // Channel cards of the TV tab, with the programme each has on air.
-class ChannelRowModel : public RowListModel
+class ChannelRowModel : public quenvia::RowListModel
 {
     Q_OBJECT
 

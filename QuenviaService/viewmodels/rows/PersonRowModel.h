@@ -5,7 +5,7 @@
 namespace quenvia {
 
 // Person cards of the persons row.
-class PersonRowModel : public RowListModel
+class PersonRowModel : public quenvia::RowListModel
 {
     Q_OBJECT
 

@@ -9,7 +9,7 @@ namespace quenvia {
 
 // The seasons of the seasons screen, each with its own row of episode cards. A season without an
 // episode list has no row (`hasEpisodes` false); an empty list gives an empty row.
-class SeasonRowModel : public RowListModel
+class SeasonRowModel : public quenvia::RowListModel
 {
     Q_OBJECT
 

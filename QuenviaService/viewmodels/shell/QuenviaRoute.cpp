@@ -137,6 +137,65 @@ QVariantMap QuenviaRoute::payload() const
     return map;
 }
 
+QString QuenviaRoute::idText() const
+{
+    if (const auto *v = as<Movie>())
+        return uuidText(v->id);
+    if (const auto *v = as<Serial>())
+        return uuidText(v->id);
+    if (const auto *v = as<Person>())
+        return uuidText(v->id);
+    return {};
+}
+
+QString QuenviaRoute::assetIdText() const
+{
+    const auto *v = as<VodPlayer>();
+    return v ? uuidText(v->assetId) : QString();
+}
+
+QString QuenviaRoute::channelIdText() const
+{
+    const auto *v = as<TvPlayer>();
+    return v ? uuidText(v->channelId) : QString();
+}
+
+QString QuenviaRoute::title() const
+{
+    if (const auto *v = as<AssetCollection>())
+        return v->title;
+    if (const auto *v = as<Person>())
+        return v->title;
+    return {};
+}
+
+QString QuenviaRoute::serialTitle() const
+{
+    const auto *v = as<SeasonsView>();
+    return v ? v->serialTitle : QString();
+}
+
+QString QuenviaRoute::uri() const
+{
+    const auto *v = as<AssetCollection>();
+    return v ? v->uri : QString();
+}
+
+QString QuenviaRoute::phone() const
+{
+    const auto *v = as<AuthCode>();
+    return v ? v->phone : QString();
+}
+
+QDateTime QuenviaRoute::lastCallDate() const
+{
+    if (const auto *v = as<AuthCode>())
+        return v->lastCallDate;
+    if (const auto *v = as<ProfilePinCode>())
+        return v->lastCallDate;
+    return {};
+}
+
 size_t qHash(const QuenviaRoute &route, size_t seed)
 {
     using R = QuenviaRoute;

@@ -51,6 +51,16 @@ class QuenviaRoute
     Q_PROPERTY(QString text READ text CONSTANT)
     Q_PROPERTY(QString screenName READ screenName CONSTANT)
     Q_PROPERTY(QVariantMap payload READ payload CONSTANT)
+    // Typed payload fields for the screens (QML tooling cannot type a map's
+    // members); empty for a case without the field. Ids without braces.
+    Q_PROPERTY(QString id READ idText CONSTANT)
+    Q_PROPERTY(QString assetId READ assetIdText CONSTANT)
+    Q_PROPERTY(QString channelId READ channelIdText CONSTANT)
+    Q_PROPERTY(QString title READ title CONSTANT)
+    Q_PROPERTY(QString serialTitle READ serialTitle CONSTANT)
+    Q_PROPERTY(QString uri READ uri CONSTANT)
+    Q_PROPERTY(QString phone READ phone CONSTANT)
+    Q_PROPERTY(QDateTime lastCallDate READ lastCallDate CONSTANT)
 
 public:
     // Declaration order of the cases; also the order of the payload variant.
@@ -171,6 +181,23 @@ public:
     // The payload fields by label, for the destination screens; an absent
     // optional is left out.
     QVariantMap payload() const;
+
+    // The Movie, Serial or Person id.
+    QString idText() const;
+    // The VodPlayer asset.
+    QString assetIdText() const;
+    // The TvPlayer channel.
+    QString channelIdText() const;
+    // The AssetCollection or Person title.
+    QString title() const;
+    // The SeasonsView serial's title.
+    QString serialTitle() const;
+    // The AssetCollection uri.
+    QString uri() const;
+    // The AuthCode phone.
+    QString phone() const;
+    // The AuthCode or ProfilePinCode last call date.
+    QDateTime lastCallDate() const;
 
     // Typed access to one case's payload; nothing for another case.
     template <typename T>

@@ -172,6 +172,51 @@ private Q_SLOTS:
         QCOMPARE(collection.value(QStringLiteral("title")).toString(), QString());
     }
 
+    void typedPayloadFields_data()
+    {
+        QTest::addColumn<QuenviaRoute>("route");
+        QTest::addColumn<QString>("property");
+        QTest::addColumn<QVariant>("expected");
+
+        const QString a = QStringLiteral("1d7c1a52-4a36-4f0e-9f39-2f7a3e1b9a01");
+        const QString b = QStringLiteral("5b0f0e7e-2c1d-4b8e-8d35-8f1c6c1f2b02");
+        QTest::newRow("movie id") << QuenviaRoute::movie(idA) << "id" << QVariant(a);
+        QTest::newRow("serial id") << QuenviaRoute::serial(idB) << "id" << QVariant(b);
+        QTest::newRow("person id") << QuenviaRoute::person(idB, QStringLiteral("P")) << "id" << QVariant(b);
+        QTest::newRow("person title") << QuenviaRoute::person(idB, QStringLiteral("P")) << "title" << QVariant("P");
+        QTest::newRow("player asset") << QuenviaRoute::vodPlayer(idB, 5) << "assetId" << QVariant(b);
+        QTest::newRow("channel") << QuenviaRoute::tvPlayer(idA) << "channelId" << QVariant(a);
+        QTest::newRow("collection uri")
+            << QuenviaRoute::assetCollection(QStringLiteral("featured"), QStringLiteral("T")) << "uri"
+            << QVariant("featured");
+        QTest::newRow("collection title")
+            << QuenviaRoute::assetCollection(QStringLiteral("featured"), QStringLiteral("T")) << "title"
+            << QVariant("T");
+        QTest::newRow("seasons title") << QuenviaRoute::seasonsView(idA, QStringLiteral("S"), std::nullopt, {})
+                                       << "serialTitle" << QVariant("S");
+        QTest::newRow("phone") << QuenviaRoute::authCode(QStringLiteral("+79123456789"), when) << "phone"
+                               << QVariant("+79123456789");
+        QTest::newRow("call date") << QuenviaRoute::authCode(QStringLiteral("+79123456789"), when)
+                                   << "lastCallDate" << QVariant(when);
+        // Another case's field is empty, not another id.
+        QTest::newRow("id of a player") << QuenviaRoute::vodPlayer(idA, 5) << "id" << QVariant(QString());
+        QTest::newRow("asset of a movie") << QuenviaRoute::movie(idA) << "assetId" << QVariant(QString());
+        QTest::newRow("title of a movie") << QuenviaRoute::movie(idA) << "title" << QVariant(QString());
+        QTest::newRow("date of a movie") << QuenviaRoute::movie(idA) << "lastCallDate" << QVariant(QDateTime());
+    }
+
+    void typedPayloadFields()
+    {
+        // Read as QML reads it: through the meta-object, by name.
+        QFETCH(QuenviaRoute, route);
+        QFETCH(QString, property);
+        QFETCH(QVariant, expected);
+        const QMetaObject &meta = QuenviaRoute::staticMetaObject;
+        const int index = meta.indexOfProperty(property.toLatin1().constData());
+        QVERIFY2(index >= 0, qPrintable(property));
+        QCOMPARE(meta.property(index).readOnGadget(&route), expected);
+    }
+
     void pops_data()
     {
         QTest::addColumn<QList<Kind>>("path");
