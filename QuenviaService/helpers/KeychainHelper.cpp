@@ -44,6 +44,11 @@ void KeychainHelper::remove(const QString &service, const QString &account)
     m_store->remove(service, account);
 }
 
+bool KeychainHelper::removeForGood(const QString &service, const QString &account)
+{
+    return m_store->removeForGood(service, account);
+}
+
 bool KeychainHelper::isPersistent() const
 {
     return m_store->isPersistent();

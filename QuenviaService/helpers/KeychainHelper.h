@@ -37,6 +37,8 @@ public:
     std::optional<QByteArray> read(const QString &service, const QString &account);
     // Removes the item if there is one.
     void remove(const QString &service, const QString &account);
+    // Removes the item; false when a copy may survive a restart (see KeychainStore).
+    bool removeForGood(const QString &service, const QString &account);
 
     // Stores the value's JSON text (a QString as a JSON string literal, quotes
     // included). A value that cannot be encoded stores nothing.

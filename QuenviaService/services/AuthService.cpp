@@ -161,6 +161,18 @@ bool AuthService::saveAuthInfoIfUnchanged(quint64 expected, const QString &authT
     return true;
 }
 
+bool AuthService::removeAuthInfoForGood()
+{
+    State &s = state();
+    std::lock_guard lock(s.mutex);
+    if (!keychain().removeForGood(KeychainHelper::keychainService(), KeychainHelper::authAccount()))
+        return false;
+    s.authInfo.reset();
+    ++s.revision;
+    AuthChanges::announce();
+    return true;
+}
+
 bool AuthService::removeAuthInfoIfUnchanged(quint64 expected)
 {
     State &s = state();

@@ -29,6 +29,12 @@ public:
     // Signs out on this device: the pair goes (keychain and cache) and the
     // cached favourites with it; the device id stays. No server call.
     static void logout();
+    // The sign-out of the settings screen: removes the pair only once the
+    // keychain item is gone for good, then empties the cache. False when the
+    // keychain could not confirm that (locked, not answering): then nothing
+    // changed and the pair stays. Favourites are left to the caller. May wait
+    // for the keychain's bounded time: call it off the main thread.
+    static bool removeAuthInfoForGood();
 
     // Signed in unless the access token's "sub" is the all-zero id or missing.
     static bool isAuthorized();

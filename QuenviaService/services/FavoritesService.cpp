@@ -83,10 +83,10 @@ QCoro::Task<bool> FavoritesService::isFavorite(QUuid assetId) const
     return containsAsset(getFavorites(false), assetId);
 }
 
-void FavoritesService::clearStoredFavorites(const KeyValueCache::Options &options)
+bool FavoritesService::clearStoredFavorites(const KeyValueCache::Options &options)
 {
     ++clearGeneration;
-    KeyValueCache::removeEntry(QString::fromLatin1(CachedApiList::cacheName), QString::fromLatin1(cacheKey), options);
+    return KeyValueCache::removeEntry(QString::fromLatin1(CachedApiList::cacheName), QString::fromLatin1(cacheKey), options);
 }
 
 } // namespace quenvia

@@ -44,7 +44,8 @@ public:
     // profile switch and on sign-out. A reload that is under way then returns
     // its list but does not store it. Works on the shared cache area, also
     // when it cannot be opened; tests give their own cache's options.
-    static void clearStoredFavorites(const KeyValueCache::Options &options = {});
+    // False when the stored file could not be removed.
+    static bool clearStoredFavorites(const KeyValueCache::Options &options = {});
 
     const std::shared_ptr<KeyValueCache> &cache() const { return m_cache; }
 

@@ -192,6 +192,17 @@ struct DemoBackend::Impl {
         phone.osVersion = "14";
         phone.appVersion = "2.3.1";
         demo.devices.push_back(phone);
+        // A web session too: the TV's device list leaves browsers out.
+        Device browser;
+        browser.id = "device-" + std::to_string(++deviceNumber);
+        browser.createdDate = demo.createdDate;
+        browser.lastActivityDate = now() - std::chrono::hours(5);
+        browser.uniqueId = uuidFromKey("device/demo-browser");
+        browser.deviceType = "browser";
+        browser.name = "Firefox";
+        browser.osName = "Windows";
+        browser.osVersion = "11";
+        demo.devices.push_back(browser);
         // Something to continue and something already liked, so the personal rows are not empty.
         ProfileState &state = demo.state[demo.profiles[0].id];
         const Asset *film = catalogue().assetByKey("f04");

@@ -21,6 +21,10 @@ public:
     virtual std::optional<QByteArray> read(const QString &service, const QString &account) = 0;
     // Removes the item if it exists.
     virtual void remove(const QString &service, const QString &account) = 0;
+    // Removes the item and says whether it is gone for good: false when a copy
+    // may be left where it survives a restart (a locked or silent keyring);
+    // then this process's copy is kept too, so nothing is half removed.
+    virtual bool removeForGood(const QString &service, const QString &account) = 0;
     // False when values only live in this process's memory.
     virtual bool isPersistent() const = 0;
 };

@@ -23,4 +23,10 @@ void MemoryKeychain::remove(const QString &service, const QString &account)
     m_items.erase({service, account});
 }
 
+bool MemoryKeychain::removeForGood(const QString &service, const QString &account)
+{
+    remove(service, account);
+    return true;
+}
+
 } // namespace quenvia

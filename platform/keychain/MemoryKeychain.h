@@ -15,6 +15,8 @@ public:
     void save(const QString &service, const QString &account, const QByteArray &data) override;
     std::optional<QByteArray> read(const QString &service, const QString &account) override;
     void remove(const QString &service, const QString &account) override;
+    // Nothing outlives the process here: always gone for good.
+    bool removeForGood(const QString &service, const QString &account) override;
     bool isPersistent() const override { return false; }
 
 private:

@@ -74,8 +74,12 @@ struct SecretOutcome
     bool available = false;
     std::optional<QByteArray> value;
     std::string failure;
+    // No service could be reached at all (no bus, no Secret Service, no default
+    // collection): there is no keyring that could hold an item.
+    bool absent = false;
 
     static SecretOutcome unavailable(std::string why) { return {false, std::nullopt, std::move(why)}; }
+    static SecretOutcome noService(std::string why) { return {false, std::nullopt, std::move(why), true}; }
     static SecretOutcome done(std::optional<QByteArray> value = std::nullopt) { return {true, std::move(value), {}}; }
 };
 
@@ -134,8 +138,8 @@ public:
 
     SecretOutcome perform(const SecretRequest &request)
     {
-        if (auto why = connect(request.cancellable); !why.empty())
-            return SecretOutcome::unavailable(why);
+        if (auto failed = connect(request.cancellable))
+            return *failed;
         // Never touch a locked collection: libsecret would ask the user to unlock it.
         if (auto why = checkUnlocked(request.cancellable); !why.empty())
             return SecretOutcome::unavailable(why);
@@ -173,20 +177,29 @@ private:
         return ResultPtr(result);
     }
 
-    std::string connect(GCancellable *cancellable)
+    // Nothing when connected. A failure says whether there is no keyring at all
+    // (no bus, no Secret Service, no default collection) or only none that answers.
+    std::optional<SecretOutcome> connect(GCancellable *cancellable)
     {
         ErrorSlot error;
         if (!m_bus) {
             // Without an address GLib would autolaunch a bus of its own (under X11),
             // which outlives the app and never holds a keyring.
             if (!hasSessionBusAddress())
-                return "no session bus address";
+                return SecretOutcome::noService("no session bus address");
             auto result = await([&](GAsyncReadyCallback ready, gpointer slot) {
                 g_bus_get(G_BUS_TYPE_SESSION, cancellable, ready, slot);
             });
             m_bus = g_bus_get_finish(result.get(), error.out());
-            if (!m_bus)
-                return failure("no session bus", error.error);
+            if (!m_bus) {
+                // Nobody at the address: no bus. Anything else (cancelled, a bus that
+                // broke off) may hide a keyring.
+                const bool nobody = error.error && (g_error_matches(error.error, G_IO_ERROR, G_IO_ERROR_NOT_FOUND)
+                                                    || g_error_matches(error.error, G_IO_ERROR,
+                                                                       G_IO_ERROR_CONNECTION_REFUSED));
+                const std::string why = failure("no session bus", error.error);
+                return nobody ? SecretOutcome::noService(why) : SecretOutcome::unavailable(why);
+            }
             // The shared session bus ends the process when it closes; a keyring
             // that goes away must not take the app with it.
             g_dbus_connection_set_exit_on_close(m_bus, FALSE);
@@ -197,8 +210,11 @@ private:
                                     slot);
             });
             m_service = secret_service_open_finish(result.get(), error.out());
-            if (!m_service)
-                return failure("no Secret Service", error.error);
+            if (!m_service) {
+                const bool none = error.error && g_error_matches(error.error, G_DBUS_ERROR, G_DBUS_ERROR_SERVICE_UNKNOWN);
+                const std::string why = failure("no Secret Service", error.error);
+                return none ? SecretOutcome::noService(why) : SecretOutcome::unavailable(why);
+            }
         }
         if (!m_collection) {
             auto result = await([&](GAsyncReadyCallback ready, gpointer slot) {
@@ -206,10 +222,13 @@ private:
                                             cancellable, ready, slot);
             });
             m_collection = secret_collection_for_alias_finish(result.get(), error.out());
-            if (!m_collection)
-                return failure("no default collection", error.error);
+            if (!m_collection) {
+                // Without an error the service simply has no default collection to hold items.
+                const std::string why = failure("no default collection", error.error);
+                return error.error ? SecretOutcome::unavailable(why) : SecretOutcome::noService(why);
+            }
         }
-        return {};
+        return std::nullopt;
     }
 
     // Asks the service itself: the cached property may be stale.
@@ -410,7 +429,7 @@ std::optional<QByteArray> SecretServiceKeychain::read(const QString &service, co
     std::lock_guard lock(m_mutex);
     if (!m_unavailable) {
         std::optional<QByteArray> value;
-        if (runOnService(SecretOperation::read, service, account, {}, &value)) {
+        if (runOnService(SecretOperation::read, service, account, {}, &value) == Reach::answered) {
             if (value)
                 m_memory.save(service, account, *value);
             else
@@ -429,35 +448,67 @@ void SecretServiceKeychain::remove(const QString &service, const QString &accoun
         runOnService(SecretOperation::remove, service, account, {}, nullptr);
 }
 
+bool SecretServiceKeychain::removeForGood(const QString &service, const QString &account)
+{
+    std::lock_guard lock(m_mutex);
+    Reach reach = Reach::failed;
+    if (!m_unavailable) {
+        reach = runOnService(SecretOperation::remove, service, account, {}, nullptr);
+    } else {
+        // Given up on earlier in the run: one more try over a connection of its
+        // own, so a keyring unlocked since then is reached. The run stays in memory.
+        auto worker = SecretServiceWorker::start();
+        reach = await(*worker, SecretOperation::remove, service, account, {}, nullptr, nullptr);
+        worker->requestStop();
+    }
+    if (reach == Reach::failed)
+        return false;
+    m_memory.remove(service, account);
+    return true;
+}
+
 bool SecretServiceKeychain::isPersistent() const
 {
     std::lock_guard lock(m_mutex);
     return !m_unavailable;
 }
 
-bool SecretServiceKeychain::runOnService(SecretOperation operation, const QString &service, const QString &account,
-                                         const QByteArray &data, std::optional<QByteArray> *result)
+SecretServiceKeychain::Reach SecretServiceKeychain::runOnService(SecretOperation operation, const QString &service,
+                                                                const QString &account, const QByteArray &data,
+                                                                std::optional<QByteArray> *result)
 {
     if (!m_worker)
         m_worker = SecretServiceWorker::start();
+    std::string why;
+    const Reach reach = await(*m_worker, operation, service, account, data, result, &why);
+    if (reach != Reach::answered)
+        fallBackToMemory(why);
+    return reach;
+}
+
+SecretServiceKeychain::Reach SecretServiceKeychain::await(SecretServiceWorker &worker, SecretOperation operation,
+                                                         const QString &service, const QString &account,
+                                                         const QByteArray &data, std::optional<QByteArray> *result,
+                                                         std::string *why)
+{
     auto request = std::make_shared<SecretRequest>(operation, service.toStdString(), account.toStdString(), data);
-    m_worker->submit(request);
+    worker.submit(request);
     std::unique_lock lock(request->mutex);
     if (!request->finished.wait_for(lock, m_callTimeout, [&] { return request->done; })) {
         lock.unlock();
         g_cancellable_cancel(request->cancellable);
-        fallBackToMemory("no answer within " + std::to_string(m_callTimeout.count()) + " ms");
-        return false;
+        if (why)
+            *why = "no answer within " + std::to_string(m_callTimeout.count()) + " ms";
+        return Reach::failed;
     }
     if (!request->outcome.available) {
-        const std::string why = request->outcome.failure;
-        lock.unlock();
-        fallBackToMemory(why);
-        return false;
+        if (why)
+            *why = request->outcome.failure;
+        return request->outcome.absent ? Reach::noService : Reach::failed;
     }
     if (result)
         *result = std::move(request->outcome.value);
-    return true;
+    return Reach::answered;
 }
 
 void SecretServiceKeychain::fallBackToMemory(const std::string &reason)

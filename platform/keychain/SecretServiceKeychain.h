@@ -36,13 +36,22 @@ public:
     void save(const QString &service, const QString &account, const QByteArray &data) override;
     std::optional<QByteArray> read(const QString &service, const QString &account) override;
     void remove(const QString &service, const QString &account) override;
+    // Also when the service was given up on earlier in the run: tries it once
+    // more. Gone for good when the service deleted the item or there is no
+    // service at all; false when it is locked, fails or does not answer.
+    bool removeForGood(const QString &service, const QString &account) override;
     // True until the service has been found unavailable (nothing is probed before the first call).
     bool isPersistent() const override;
 
 private:
-    // Runs one operation on the service; false when the service turned out unavailable.
-    bool runOnService(SecretOperation operation, const QString &service, const QString &account,
-                      const QByteArray &data, std::optional<QByteArray> *result);
+    enum class Reach { answered, noService, failed };
+    // Runs one operation on the service; falls back to memory unless it answered.
+    Reach runOnService(SecretOperation operation, const QString &service, const QString &account,
+                       const QByteArray &data, std::optional<QByteArray> *result);
+    // One operation on the worker within the call time-out; `why` gets the reason it did not answer.
+    Reach await(SecretServiceWorker &worker, SecretOperation operation, const QString &service,
+                const QString &account, const QByteArray &data, std::optional<QByteArray> *result,
+                std::string *why);
     void fallBackToMemory(const std::string &reason);
 
     const std::chrono::milliseconds m_callTimeout;

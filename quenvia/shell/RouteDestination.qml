@@ -26,6 +26,8 @@ SpatialScope {
                 return profileEditComponent
             case RouteKind.Subscriptions:
                 return subscriptionsComponent
+            case RouteKind.Settings:
+                return settingsComponent
             case RouteKind.Movie:
                 return movieComponent
             case RouteKind.Serial:
@@ -62,6 +64,15 @@ SpatialScope {
     Component {
         id: subscriptionsComponent
         SubscriptionView {
+            focus: true
+            coordinator: root.coordinator
+            userInfo: root.userInfo
+        }
+    }
+
+    Component {
+        id: settingsComponent
+        SettingsView {
             focus: true
             coordinator: root.coordinator
             userInfo: root.userInfo

@@ -90,10 +90,13 @@ Item {
             tryVerify(() => findChild(content, "qrCode") !== null)
             verify(findChild(content, "placeholderPage") === null)
             coordinator.push(Routes.settings())
+            tryVerify(() => findChild(content, "settingsView") !== null)
+            verify(findChild(content, "placeholderPage") === null)
+            coordinator.push(Routes.profiles())
             const placeholder = findChild(content, "placeholderPage")
             verify(placeholder)
-            compare(placeholder.screenName, "SettingsView")
-            compare(placeholder.routeName, "settings")
+            compare(placeholder.screenName, "ProfilesView")
+            compare(placeholder.routeName, "profiles")
             verify(placeholder.visible)
         }
 

@@ -71,6 +71,12 @@ private Q_SLOTS:
         QCOMPARE(fresh.read(service, QStringLiteral("auth")), std::optional<QByteArray>("new pair"));
         fresh.remove(service, QStringLiteral("auth"));
         QCOMPARE(fresh.read(service, QStringLiteral("auth")), std::nullopt);
+
+        // The item in the locked collection cannot be removed: that is said, and
+        // the copy this run knows is kept rather than half removed.
+        QVERIFY(!before.removeForGood(service, QStringLiteral("auth")));
+        QCOMPARE(before.read(service, QStringLiteral("auth")), std::optional<QByteArray>("pair"));
+        QVERIFY(!fresh.removeForGood(service, QStringLiteral("auth")));
     }
 };
 

@@ -63,6 +63,11 @@ private Q_SLOTS:
         QCOMPARE(keychain.read(service, QStringLiteral("auth")), std::optional<QByteArray>("replaced"));
         keychain.remove(service, QStringLiteral("auth"));
         QCOMPARE(keychain.read(service, QStringLiteral("auth")), std::nullopt);
+
+        // No keyring anywhere could hold the item: removing it is complete.
+        keychain.save(service, QStringLiteral("auth"), secret);
+        QVERIFY(keychain.removeForGood(service, QStringLiteral("auth")));
+        QCOMPARE(keychain.read(service, QStringLiteral("auth")), std::nullopt);
         qInstallMessageHandler(previous);
 
         QVERIFY2(firstCall < 1500, "no bus must fail at once, not after the time-out");
@@ -93,6 +98,10 @@ private Q_SLOTS:
         QCOMPARE(keychain.read(service, QStringLiteral("deviceId")), std::optional<QByteArray>("id"));
         QVERIFY2(timer.elapsed() < 100, "once given up, the service is not waited for again");
         QVERIFY(!keychain.isPersistent());
+
+        // A service that may hold the item but does not answer: not gone for good.
+        QVERIFY(!keychain.removeForGood(service, QStringLiteral("deviceId")));
+        QCOMPARE(keychain.read(service, QStringLiteral("deviceId")), std::optional<QByteArray>("id"));
     }
 
 private:

@@ -87,6 +87,19 @@ private Q_SLOTS:
         QVERIFY(keychain.isPersistent());
     }
 
+    void removeForGoodDeletesFromTheService()
+    {
+        SecretServiceKeychain keychain;
+        keychain.save(service, QStringLiteral("for good"), "value");
+        QVERIFY(keychain.removeForGood(service, QStringLiteral("for good")));
+        QCOMPARE(keychain.read(service, QStringLiteral("for good")), std::nullopt);
+        SecretServiceKeychain fresh;
+        QCOMPARE(fresh.read(service, QStringLiteral("for good")), std::nullopt);
+        // Nothing to remove is no failure either.
+        QVERIFY(fresh.removeForGood(service, QStringLiteral("for good")));
+        QVERIFY(keychain.isPersistent());
+    }
+
     void callsFromSeveralThreadsAllLand()
     {
         SecretServiceKeychain keychain;
