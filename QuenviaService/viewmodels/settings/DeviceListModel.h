@@ -8,7 +8,7 @@ namespace quenvia {
 
 // The account's devices as the settings screen lists them, keyed by the
 // device's unique id. `isCurrent` marks this installation.
-class DeviceListModel : public RowListModel
+class DeviceListModel : public quenvia::RowListModel
 {
     Q_OBJECT
 
