@@ -164,13 +164,25 @@ bool AuthService::saveAuthInfoIfUnchanged(quint64 expected, const QString &authT
 bool AuthService::removeAuthInfoForGood()
 {
     State &s = state();
-    std::lock_guard lock(s.mutex);
-    if (!keychain().removeForGood(KeychainHelper::keychainService(), KeychainHelper::authAccount()))
-        return false;
-    s.authInfo.reset();
-    ++s.revision;
-    AuthChanges::announce();
-    return true;
+    // The keychain may take its whole wait: not under the lock every request's
+    // bearer needs. A pair stored meanwhile (a refresh) is removed in the next round.
+    for (int round = 0; round < 3; ++round) {
+        quint64 revision = 0;
+        {
+            std::lock_guard lock(s.mutex);
+            revision = s.revision;
+        }
+        if (!keychain().removeForGood(KeychainHelper::keychainService(), KeychainHelper::authAccount()))
+            return false;
+        std::lock_guard lock(s.mutex);
+        if (s.revision != revision)
+            continue;
+        s.authInfo.reset();
+        ++s.revision;
+        AuthChanges::announce();
+        return true;
+    }
+    return false;
 }
 
 bool AuthService::removeAuthInfoIfUnchanged(quint64 expected)

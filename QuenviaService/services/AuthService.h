@@ -33,7 +33,8 @@ public:
     // keychain item is gone for good, then empties the cache. False when the
     // keychain could not confirm that (locked, not answering): then nothing
     // changed and the pair stays. Favourites are left to the caller. May wait
-    // for the keychain's bounded time: call it off the main thread.
+    // for the keychain's bounded time (the token lock is not held meanwhile):
+    // call it off the main thread.
     static bool removeAuthInfoForGood();
 
     // Signed in unless the access token's "sub" is the all-zero id or missing.
