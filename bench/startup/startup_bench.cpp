@@ -1,7 +1,20 @@
 // Starts the app against the local peer and a bare Qt Quick window, in turns,
-// and reports the medians: time to the first frame for both, and the time from
-// the app's first frame until its first screen (picker or content root).
+// and reports the medians: time to the first frame for both, and from the
+// app's first frame the time until its first screen, until the home tab's rows
+// are drawn and until they are drawn with their first pictures. The app is
+// started two ways: a first start (no stored tokens, so an anonymous token
+// exchange, and an empty picture cache) and a warm start (the tokens stored by
+// the start before, pictures cached on disk).
+//
+// Needs a display and a private D-Bus session, where it starts an unlocked
+// keyring of its own, and the app's port; with a network namespace of its own:
+//   unshare -n sh -c 'ip link set lo up && scripts/with-xvfb.sh build/bench/startup/startup_bench [rounds]'
+#include "helpers/KeychainHelper.h"
+
+#include "LocalPeer.h"
+
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -10,20 +23,17 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <map>
 #include <optional>
 #include <vector>
 
 namespace {
 
-struct Run
-{
-    double firstFrameMs = -1;
-    double screenMs = -1;
-    QString screen;
-};
+// Marker lines of one run, in ms after the process was started.
+using Marks = std::map<QByteArray, double>;
 
-std::optional<Run> runOnce(const QString &program, const QStringList &arguments, const QProcessEnvironment &env,
-                           bool waitForScreen)
+std::optional<Marks> runOnce(const QString &program, const QStringList &arguments, const QProcessEnvironment &env,
+                             const QByteArray &last)
 {
     QProcess process;
     process.setProcessEnvironment(env);
@@ -33,25 +43,18 @@ std::optional<Run> runOnce(const QString &program, const QStringList &arguments,
     process.start(program, arguments);
     if (!process.waitForStarted(5000))
         return std::nullopt;
-    Run run;
+    Marks marks;
     QByteArray pending;
-    while (clock.elapsed() < 15000) {
-        process.waitForReadyRead(20);
+    while (clock.elapsed() < 20000 && !marks.count(last)) {
+        process.waitForReadyRead(10);
         pending += process.readAllStandardError();
         int newline;
         while ((newline = pending.indexOf('\n')) >= 0) {
             const QByteArray line = pending.left(newline).trimmed();
             pending.remove(0, newline + 1);
-            const double now = clock.nsecsElapsed() / 1e6;
-            if (line == "quenvia-marker first-frame" && run.firstFrameMs < 0)
-                run.firstFrameMs = now;
-            else if (line.startsWith("quenvia-marker screen ") && run.screenMs < 0) {
-                run.screenMs = now;
-                run.screen = QString::fromUtf8(line.mid(22));
-            }
+            if (line.startsWith("quenvia-marker "))
+                marks.emplace(line.mid(15), clock.nsecsElapsed() / 1e6);
         }
-        if (run.firstFrameMs >= 0 && (!waitForScreen || run.screenMs >= 0))
-            break;
         if (process.state() == QProcess::NotRunning)
             break;
     }
@@ -60,17 +63,90 @@ std::optional<Run> runOnce(const QString &program, const QStringList &arguments,
         process.kill();
         process.waitForFinished(3000);
     }
-    if (run.firstFrameMs < 0 || (waitForScreen && run.screenMs < 0))
+    if (!marks.count("first-frame") || !marks.count(last))
         return std::nullopt;
-    return run;
+    return marks;
 }
 
 double median(std::vector<double> values)
 {
+    if (values.empty())
+        return -1;
     std::sort(values.begin(), values.end());
     const std::size_t n = values.size();
     return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
+
+// A home of its own: settings, caches.
+QProcessEnvironment homeEnvironment(const QString &home, const QString &generated)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("HOME"), home);
+    env.insert(QStringLiteral("XDG_CACHE_HOME"), home + QStringLiteral("/cache"));
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/config"));
+    env.insert(QStringLiteral("QUENVIA_CA_BUNDLE"), generated + QStringLiteral("/pki/ca.pem"));
+    return env;
+}
+
+bool secretServiceRuns()
+{
+    QProcess probe;
+    probe.start(QStringLiteral("dbus-send"),
+                {QStringLiteral("--session"), QStringLiteral("--print-reply"), QStringLiteral("--dest=org.freedesktop.DBus"),
+                 QStringLiteral("/org/freedesktop/DBus"), QStringLiteral("org.freedesktop.DBus.NameHasOwner"),
+                 QStringLiteral("string:org.freedesktop.secrets")});
+    probe.waitForFinished(3000);
+    return probe.readAllStandardOutput().contains("boolean true");
+}
+
+// An unlocked keyring on the session bus, so that the app's tokens are stored between starts.
+bool startKeyring(const QString &dataHome)
+{
+    if (secretServiceRuns())
+        return true;
+    QProcess daemon;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_DATA_HOME"), dataHome);
+    daemon.setProcessEnvironment(env);
+    daemon.start(QStringLiteral("gnome-keyring-daemon"),
+                 {QStringLiteral("--unlock"), QStringLiteral("--components=secrets")});
+    if (!daemon.waitForStarted(3000))
+        return false;
+    daemon.write("quenvia-bench");
+    daemon.closeWriteChannel();
+    daemon.waitForFinished(5000);
+    for (int i = 0; i < 100; ++i) {
+        if (secretServiceRuns())
+            return true;
+        QThread::msleep(50);
+    }
+    return false;
+}
+
+struct Phases
+{
+    std::vector<double> firstFrame, screen, rows, painted;
+
+    void add(const Marks &marks)
+    {
+        const double frame = marks.at("first-frame");
+        firstFrame.push_back(frame);
+        screen.push_back(marks.at("screen content") - frame);
+        rows.push_back(marks.at("home-rows") - frame);
+        painted.push_back(marks.at("home-painted") - frame);
+    }
+
+    void report(const char *name, double target) const
+    {
+        const double s = median(screen), r = median(rows), p = median(painted);
+        std::printf("%s (%zu runs), after the first frame:\n", name, painted.size());
+        std::printf("  content root shown:                     %7.1f ms\n", s);
+        std::printf("  home rows drawn:                        %7.1f ms (+%.1f: the home page request, rows made)\n", r,
+                    r - s);
+        std::printf("  home rows painted with their pictures:  %7.1f ms (+%.1f: pictures fetched, decoded)\n", p, p - r);
+        std::printf("  target %.0f ms: %.2fx the target\n", target, p / target);
+    }
+};
 
 } // namespace
 
@@ -79,56 +155,71 @@ int main(int argc, char *argv[])
     QCoreApplication app(argc, argv);
     const int rounds = argc > 1 ? std::max(1, atoi(argv[1])) : 10;
     const QString generated = QStringLiteral(QUENVIA_GENERATED);
+    QTemporaryDir scratch;
 
-    // The local peer on the app's compiled-in address.
-    QProcess server;
-    server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    server.start(QStringLiteral(QUENVIA_DEVSERVER_PATH),
-                 {QStringLiteral("--port"), QStringLiteral("8443"), QStringLiteral("--cert"),
-                  generated + QStringLiteral("/pki/server.pem"), QStringLiteral("--key"),
-                  generated + QStringLiteral("/pki/server-key.pem"), QStringLiteral("--media"),
-                  generated + QStringLiteral("/media")});
-    if (!server.waitForStarted(5000)) {
-        std::fputs("devserver did not start\n", stderr);
+    if (qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS") || !startKeyring(scratch.path() + "/keyring")) {
+        std::fputs("no keyring on a private session bus: run under scripts/with-xvfb.sh\n", stderr);
         return 1;
     }
-    QThread::msleep(500);
 
-    // A fresh home for each run of the bench: no stored session, no caches.
-    QTemporaryDir home;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("HOME"), home.path());
-    env.insert(QStringLiteral("XDG_CACHE_HOME"), home.path() + QStringLiteral("/cache"));
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.path() + QStringLiteral("/config"));
-    env.insert(QStringLiteral("QUENVIA_CA_BUNDLE"), generated + QStringLiteral("/pki/ca.pem"));
-
-    std::vector<double> bareFirst, appFirst, appScreen;
-    QString screen;
-    // One warm-up of each, so both find the same files in the page cache.
-    runOnce(QStringLiteral(QUENVIA_BARE_PATH), {}, env, false);
-    runOnce(QStringLiteral(QUENVIA_APP_PATH), {QStringLiteral("--startup-markers")}, env, true);
-    for (int i = 0; i < rounds; ++i) {
-        if (const auto bare = runOnce(QStringLiteral(QUENVIA_BARE_PATH), {}, env, false))
-            bareFirst.push_back(bare->firstFrameMs);
-        if (const auto run = runOnce(QStringLiteral(QUENVIA_APP_PATH), {QStringLiteral("--startup-markers")}, env, true)) {
-            appFirst.push_back(run->firstFrameMs);
-            appScreen.push_back(run->screenMs - run->firstFrameMs);
-            screen = run->screen;
-        }
+    // The local peer on the app's compiled-in address.
+    const quenvia::bench::LocalPeer server(QStringLiteral(QUENVIA_DEVSERVER_PATH), generated, QUENVIA_API_PORT);
+    if (!server.started()) {
+        std::fputs("devserver did not start (port taken? run in a network namespace of its own, see the top)\n",
+                   stderr);
+        return 1;
     }
-    server.terminate();
-    server.waitForFinished(3000);
 
-    if (bareFirst.empty() || appFirst.empty()) {
+    const QString bare = QStringLiteral(QUENVIA_BARE_PATH);
+    const QString quenvia = QStringLiteral(QUENVIA_APP_PATH);
+    const QStringList markers{QStringLiteral("--startup-markers")};
+    const QProcessEnvironment warmEnv = homeEnvironment(scratch.path() + "/warm", generated);
+    auto &keychain = quenvia::KeychainHelper::standard();
+    const auto forgetTokens = [&keychain] {
+        keychain.remove(quenvia::KeychainHelper::keychainService(), quenvia::KeychainHelper::authAccount());
+        keychain.remove(quenvia::KeychainHelper::keychainService(), quenvia::KeychainHelper::deviceIdAccount());
+    };
+
+    // One warm-up of each, so all find the same files in the page cache; it fills the warm home's pictures.
+    runOnce(bare, {}, warmEnv, "first-frame");
+    forgetTokens();
+    runOnce(quenvia, markers, warmEnv, "home-painted");
+
+    std::vector<double> bareFirst;
+    Phases first, warm;
+    int unstored = 0;
+    for (int i = 0; i < rounds; ++i) {
+        if (const auto run = runOnce(bare, {}, warmEnv, "first-frame"))
+            bareFirst.push_back(run->at("first-frame"));
+        // First start: nothing stored, nothing cached.
+        forgetTokens();
+        const QString home = scratch.path() + QStringLiteral("/first%1").arg(i);
+        if (const auto run = runOnce(quenvia, markers, homeEnvironment(home, generated), "home-painted"))
+            first.add(*run);
+        QDir(home).removeRecursively();
+        // Warm start: the tokens the first start stored, the warm home's pictures.
+        if (!keychain.read(quenvia::KeychainHelper::keychainService(), quenvia::KeychainHelper::authAccount()))
+            ++unstored;
+        if (const auto run = runOnce(quenvia, markers, warmEnv, "home-painted"))
+            warm.add(*run);
+    }
+
+    if (bareFirst.empty() || first.painted.empty() || warm.painted.empty()) {
         std::fputs("no complete run\n", stderr);
         return 1;
     }
-    const double bare = median(bareFirst);
-    const double first = median(appFirst);
-    std::printf("runs: %zu bare, %zu app\n", bareFirst.size(), appFirst.size());
-    std::printf("first frame, bare window: %.1f ms\n", bare);
-    std::printf("first frame, app:         %.1f ms (%.2fx the bare window; target at most 1.3x)\n", first, first / bare);
-    std::printf("first screen (%s) after the app's first frame: %.1f ms (target at most 300 ms)\n",
-                qPrintable(screen), median(appScreen));
+    if (unstored > 0)
+        std::printf("warning: %d warm starts found no stored tokens\n", unstored);
+    const double bareFrame = median(bareFirst);
+    const double appFrame = median(warm.firstFrame);
+    std::printf("runs: %zu bare, %zu first starts, %zu warm starts\n", bareFirst.size(), first.painted.size(),
+                warm.painted.size());
+    std::printf("first frame, bare window:  %.1f ms\n", bareFrame);
+    std::printf("first frame, app (warm):   %.1f ms (%.2fx the bare window; target at most 1.3x)\n", appFrame,
+                appFrame / bareFrame);
+    std::printf("first frame, app (first):  %.1f ms (%.2fx the bare window)\n", median(first.firstFrame),
+                median(first.firstFrame) / bareFrame);
+    warm.report("warm start (stored tokens, warm picture cache)", 300);
+    first.report("first start (anonymous token exchange, cold picture cache)", 1000);
     return 0;
 }

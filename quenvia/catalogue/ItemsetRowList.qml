@@ -7,14 +7,13 @@ import Quenvia
 // so the tab page moves on to what lies above (the tab bar, the tiles). A row
 // that comes into being asks the view model for the next page when it is the
 // last one. Rows are clipped at the list's edges only: their padding keeps a
-// lifted card clear of them.
+// lifted card clear of them. `topSpace` leaves room above the first row for
+// what the screen draws there (the personal tab's tiles), scrolled with it.
 FocusScope {
     id: root
 
     required property ItemsetTabViewModel viewModel
-    // Shown above the first row and scrolled with the rows (the personal tab's tiles). A
-    // component of another Bound file cannot serve as the list's header, so the item is moved in.
-    property Item headerContent: null
+    property real topSpace: 0
     readonly property ListView list: list
 
     // Moves the focus one row up (-1) or down (+1); false at either end.
@@ -31,6 +30,18 @@ FocusScope {
         return true
     }
 
+    // Gives the focus to the first row's card nearest `windowX`; false without rows.
+    function focusFirstRow(windowX: real): bool {
+        if (list.count === 0)
+            return false
+        list.currentIndex = 0
+        const row = list.currentItem as MainSectionAssetCollectionView
+        if (!row)
+            return false
+        row.focusNearest(windowX)
+        return true
+    }
+
     ListView {
         id: list
         objectName: "rowList"
@@ -38,12 +49,13 @@ FocusScope {
         clip: true
         focus: true
         model: root.viewModel.rows
-        header: root.headerContent ? headerComponent : null
+        topMargin: root.topSpace
         keyNavigationEnabled: false
         boundsBehavior: Flickable.StopAtBounds
         cacheBuffer: 1400
         highlightRangeMode: ListView.ApplyRange
-        preferredHighlightBegin: 0
+        // The first row stays below the top space while it has the focus.
+        preferredHighlightBegin: root.topSpace
         preferredHighlightEnd: height
         highlightMoveDuration: 250
         highlightMoveVelocity: -1
@@ -65,19 +77,6 @@ FocusScope {
             Component.onCompleted: {
                 if (row.index === list.count - 1)
                     root.viewModel.loadMoreIfNeeded(row.rowId)
-            }
-        }
-
-        Component {
-            id: headerComponent
-            FocusScope {
-                id: headerHost
-                width: list.width
-                height: root.headerContent ? root.headerContent.height : 0
-                Component.onCompleted: {
-                    if (root.headerContent)
-                        root.headerContent.parent = headerHost
-                }
             }
         }
 

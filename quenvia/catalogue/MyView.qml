@@ -5,13 +5,17 @@ import Quenvia
 // The personal tab "Мое". Signed in: the tiles "Профили", "Подписки" and
 // "Настройки" (a child's profile gets only "Профили") above the personal rows;
 // signed out: the prompt "Войдите в учетную запись" and the "Войти" button.
-// Nothing is drawn while the rows load.
+// Nothing is drawn while the rows load. The tiles scroll with the rows: the
+// rows list leaves room for them above its first row.
 FocusScope {
     id: root
 
     required property NavigationCoordinator coordinator
     required property UserInfo userInfo
     property int settleDelay: 250
+
+    // The tiles scroll out of sight above the screen.
+    clip: true
 
     readonly property MyViewModel viewModel: MyViewModel {
         settleDelay: root.settleDelay
@@ -27,6 +31,21 @@ FocusScope {
     onVisibleChanged: follow()
     Component.onCompleted: follow()
 
+    // The rows list of the loaded page; null while there is none.
+    property ItemsetRowList rowList: null
+
+    // Entered from the tab bar: the tiles at the top (signed in), else the "Войти" button.
+    function enter() {
+        if (root.userInfo.isAuth && root.rowList) {
+            const list = root.rowList.list
+            list.currentIndex = 0
+            list.contentY = list.originY - list.topMargin
+            profilesTile.forceActiveFocus()
+        } else {
+            root.forceActiveFocus()
+        }
+    }
+
     Rectangle {
         anchors.fill: parent
         color: Theme.backgroundColor
@@ -41,14 +60,16 @@ FocusScope {
         loaded: Component {
             FocusScope {
                 focus: true
+                Component.onCompleted: root.rowList = rowList
 
                 ItemsetRowList {
+                    id: rowList
                     objectName: "rows"
                     anchors.fill: parent
                     visible: root.userInfo.isAuth
                     focus: root.userInfo.isAuth
                     viewModel: root.viewModel
-                    headerContent: tiles
+                    topSpace: tiles.height
                 }
 
                 Column {
@@ -83,10 +104,19 @@ FocusScope {
     // Each tile has its own gradient (sRGB), not a colour of the palette.
         FocusScope {
             id: tiles
-            // Shown only inside the rows list, which takes it in as its header.
-            visible: parent !== root
-            width: parent ? parent.width : 0
-            height: tileRow.height + 48
+            // Above the first row, scrolled with the rows; cut off at the screen's top.
+            visible: root.userInfo.isAuth && root.rowList !== null && root.rowList.visible
+            y: root.rowList ? -root.rowList.list.contentY - root.rowList.list.topMargin : 0
+            width: root.width
+            // The tiles have a fixed height; a Row measures only items on show.
+            height: profilesTile.height + 48
+
+            // Down: the first row's card nearest the tile (a geometric move may pick a row out of sight).
+            Keys.onDownPressed: (event) => {
+                const item = root.Window.activeFocusItem
+                const x = item ? item.mapToItem(null, item.width / 2, 0).x : 0
+                event.accepted = root.rowList !== null && root.rowList.focusFirstRow(x)
+            }
 
             Row {
                 id: tileRow
@@ -95,6 +125,7 @@ FocusScope {
                 spacing: 60
 
                 MyButtonView {
+                    id: profilesTile
                     objectName: "profilesTile"
                     focus: true
                     title: "Профили"

@@ -39,6 +39,8 @@ FocusScope {
             anchors.right: parent.right
             controller: controller
             focus: true
+            // Down enters the tab's screen at its own focus.
+            Keys.onDownPressed: (event) => { event.accepted = tabScreen.enter() }
         }
 
         TabScreen {

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QImage>
+#include <QQuickItem>
 #include <QQuickWindow>
 #include <QTimer>
 
@@ -20,7 +21,38 @@ void printMarker(const QString &text)
 // How long a screen is left to settle (images, fonts, animations) before it is saved.
 constexpr int grabSettleMs = 1500;
 
+// Counts the pictures (ImageView: url, loaded, failed) on screen, and those still on their way.
+void countPictures(QQuickItem *item, const QRectF &screen, int &shown, int &pending)
+{
+    if (!item->isVisible())
+        return;
+    const QMetaObject *meta = item->metaObject();
+    if (meta->indexOfProperty("loaded") >= 0 && meta->indexOfProperty("failed") >= 0 &&
+        meta->indexOfProperty("url") >= 0 && !item->property("url").toString().isEmpty() &&
+        item->mapRectToScene(QRectF(0, 0, item->width(), item->height())).intersects(screen)) {
+        if (item->property("loaded").toBool() || item->property("failed").toBool())
+            ++shown;
+        else
+            ++pending;
+    }
+    const auto children = item->childItems();
+    for (QQuickItem *child : children)
+        countPictures(child, screen, shown, pending);
+}
+
 } // namespace
+
+QQuickItem *StartupProbe::findItem(QQuickItem *item, const QString &objectName)
+{
+    if (!item || item->objectName() == objectName)
+        return item;
+    const auto children = item->childItems();
+    for (QQuickItem *child : children) {
+        if (QQuickItem *found = findItem(child, objectName))
+            return found;
+    }
+    return nullptr;
+}
 
 StartupProbe::StartupProbe(QQuickWindow *window, bool printMarkers, const QString &grabFolder)
     : m_window(window)
@@ -30,6 +62,42 @@ StartupProbe::StartupProbe(QQuickWindow *window, bool printMarkers, const QStrin
     connect(window, &QQuickWindow::frameSwapped, this, &StartupProbe::onFrameSwapped, Qt::QueuedConnection);
     if (m_printMarkers || !m_grabFolder.isEmpty())
         connect(window, SIGNAL(rootScreenChanged()), this, SLOT(onRootScreenChanged()));
+    if (m_printMarkers) {
+        connect(window, &QQuickWindow::beforeSynchronizing, this, &StartupProbe::onBeforeSynchronizing,
+                Qt::DirectConnection);
+        connect(window, &QQuickWindow::frameSwapped, this, &StartupProbe::onFrameSwappedDirect,
+                Qt::DirectConnection);
+    }
+}
+
+void StartupProbe::onBeforeSynchronizing()
+{
+    const quint64 frame = ++m_syncs;
+    if (!m_watchHome || m_homePaintedFrame)
+        return;
+    QQuickItem *home = findItem(m_window->contentItem(), QStringLiteral("homeView"));
+    QQuickItem *rows = home && home->isVisible() ? findItem(home, QStringLiteral("rowList")) : nullptr;
+    if (!rows || rows->property("count").toInt() <= 0)
+        return;
+    if (!m_homeRowsFrame)
+        m_homeRowsFrame = frame;
+    int shown = 0;
+    int pending = 0;
+    countPictures(home, QRectF(QPointF(0, 0), m_window->size()), shown, pending);
+    if (shown > 0 && pending == 0)
+        m_homePaintedFrame = frame;
+}
+
+void StartupProbe::onFrameSwappedDirect()
+{
+    // The frame just swapped is the one synced last.
+    const quint64 frame = m_syncs;
+    if (frame == m_homeRowsFrame)
+        printMarker(QStringLiteral("home-rows"));
+    if (frame == m_homePaintedFrame) {
+        printMarker(QStringLiteral("home-painted"));
+        m_watchHome = false;
+    }
 }
 
 void StartupProbe::onFrameSwapped()
@@ -60,6 +128,8 @@ void StartupProbe::onRootScreenChanged()
         return;
     m_seenScreens.append(screen);
     m_pendingScreen = screen;
+    if (m_printMarkers && screen == QLatin1String("content"))
+        m_watchHome = true;
     m_window->update();
 }
 

@@ -4,6 +4,9 @@
 #include <QPointer>
 #include <QString>
 
+#include <atomic>
+
+class QQuickItem;
 class QQuickWindow;
 
 namespace quenvia {
@@ -11,12 +14,17 @@ namespace quenvia {
 // Watches the root window's first frames: tells when the first frame is on
 // screen, and on request prints measurement markers and saves each root
 // screen (the picker, the content root) as a picture. The root window
-// publishes its screen in the "rootScreen" property.
+// publishes its screen in the "rootScreen" property. Once the content root is
+// shown, the markers also tell the first frame with the home tab's rows and the
+// first frame in which every picture on screen has arrived.
 class StartupProbe : public QObject
 {
     Q_OBJECT
 public:
     StartupProbe(QQuickWindow *window, bool printMarkers, const QString &grabFolder);
+
+    // The first item of the tree under `item` (itself included) with that object name.
+    static QQuickItem *findItem(QQuickItem *item, const QString &objectName);
 
 Q_SIGNALS:
     void firstFrameShown();
@@ -27,6 +35,9 @@ private Q_SLOTS:
 private:
     void onFrameSwapped();
     void grabScreen(const QString &name);
+    // On the render thread, with the GUI thread held for the sync.
+    void onBeforeSynchronizing();
+    void onFrameSwappedDirect();
 
     QPointer<QQuickWindow> m_window;
     bool m_printMarkers;
@@ -34,6 +45,11 @@ private:
     bool m_firstFrame = false;
     QString m_pendingScreen;
     QStringList m_seenScreens;
+    // The home tab's frames, counted by sync; 0 until seen.
+    std::atomic<bool> m_watchHome{false};
+    std::atomic<quint64> m_syncs{0};
+    std::atomic<quint64> m_homeRowsFrame{0};
+    std::atomic<quint64> m_homePaintedFrame{0};
 };
 
 } // namespace quenvia

@@ -35,6 +35,20 @@ Item {
         return tab === root.firstTab ? 0 : 250
     }
 
+    // Gives the focus to the selected tab's screen, where it was last (or its first focus); false
+    // when the screen has nothing to focus yet.
+    function enter(): bool {
+        const screen = root.currentScreen
+        if (!screen || !SpatialNavigator.firstFocusable(screen))
+            return false
+        const my = screen as MyView
+        if (my)
+            my.enter()
+        else
+            screen.forceActiveFocus()
+        return true
+    }
+
     Repeater {
         id: slots
         model: root.controller.tabs

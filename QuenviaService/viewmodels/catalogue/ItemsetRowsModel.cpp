@@ -65,9 +65,11 @@ void ItemsetRowsModel::insertRows(std::vector<LaidOut> &rows, size_t first)
     beginInsertRows({}, at, at + int(rows.size() - first) - 1);
     for (size_t i = first; i < rows.size(); ++i) {
         LaidOut &row = rows[i];
+        // Read before the cards move out of the layout.
+        const CardKind::Kind kind = cardKindOf(row.layout);
         auto *cards = new CardListModel(this);
         cards->append(std::move(row.layout.cards));
-        m_rows.push_back(Row{std::move(row.itemset), row.layout.showsHeader, cardKindOf(row.layout), cards});
+        m_rows.push_back(Row{std::move(row.itemset), row.layout.showsHeader, kind, cards});
     }
     endInsertRows();
 }

@@ -72,27 +72,120 @@ Item {
             keyClick(Qt.Key_Return)
             compare(coordinator.depth, 1)
             compare(coordinator.top.kind, RouteKind.AssetCollection)
-            const grid = findChild(content, "grid")
             tryVerify(() => findChild(content, "grid") !== null, 10000)
-            const shownGrid = findChild(content, "grid")
-            tryVerify(() => shownGrid.count > 0, 10000)
-            tryVerify(() => shownGrid.activeFocus)
-            compare(shownGrid.currentIndex, 0)
+            const grid = findChild(content, "grid")
+            tryVerify(() => grid.count > 0, 10000)
+            tryVerify(() => grid.activeFocus)
+            compare(grid.currentIndex, 0)
 
             // Back returns the focus to the tile.
             keyClick(Qt.Key_Escape)
             compare(coordinator.depth, 0)
             tryVerify(() => tile.activeFocus)
 
-            // Up from the second row lands in the first.
+            // Up twice: the first row, then the tab bar.
             keyClick(Qt.Key_Up)
             compare(focusedRowIndex(), 0)
+            keyClick(Qt.Key_Up)
+            verify(findChild(content, "tab" + TabSelection.Home).activeFocus, "" + focused())
 
-            // "Фильмы" loads its own section; home keeps its rows.
-            content.controller.selection = TabSelection.Movies
+            // Right to "Фильмы" loads that section; home keeps its rows.
+            const moviesBefore = fixtures.requests("/v1/main-sections/movies/itemsets")
+            keyClick(Qt.Key_Right)
+            verify(findChild(content, "tab" + TabSelection.Movies).activeFocus)
+            compare(content.controller.selection, TabSelection.Movies)
             const movies = screen(content, "moviesView")
             verify(movies.viewModel.rows.count > 0)
+            verify(fixtures.requests("/v1/main-sections/movies/itemsets") > moviesBefore)
             verify(home.viewModel.rows.count >= 3)
+        }
+
+        // Walking across the tab bar loads only the tab the walk stops on.
+        function test_walkAcrossTheTabBarLoadsWhereItStops() {
+            const content = makeContent()
+            screen(content, "homeView")
+            const before = {}
+            for (const section of ["movies", "serials", "kids"])
+                before[section] = fixtures.requests("/v1/main-sections/" + section + "/itemsets")
+            // Home -> Фильмы -> Сериалы -> ТВ -> Детям, quicker than the tabs settle.
+            while (content.controller.selection !== TabSelection.Kids)
+                keyClick(Qt.Key_Right)
+            const kids = screen(content, "kidsView")
+            verify(kids.viewModel.rows.count > 0)
+            compare(fixtures.requests("/v1/main-sections/movies/itemsets"), before.movies)
+            compare(fixtures.requests("/v1/main-sections/serials/itemsets"), before.serials)
+            verify(fixtures.requests("/v1/main-sections/kids/itemsets") > before.kids)
+        }
+
+        // Selects the personal tab from the tab bar and moves into it.
+        function openMy(content) {
+            while (content.controller.selection !== TabSelection.My)
+                keyClick(Qt.Key_Right)
+            const my = findChild(content, "myView")
+            tryCompare(my.viewModel, "status", ViewModelStatus.Loaded, 10000)
+            return my
+        }
+
+        // Signed in as the adult profile: Down onto the tiles; each pushes its route, and Back
+        // returns to it.
+        function test_myTilesPushTheirRoutes() {
+            const content = makeContent()
+            fixtures.signIn(content.controller.userInfo, "+79000000000", "Андрей", false)
+            const my = openMy(content)
+            tryVerify(() => my.viewModel.rows.count > 0, 10000)
+            keyClick(Qt.Key_Down)
+            const tiles = [["profilesTile", RouteKind.Profiles], ["subscriptionsTile", RouteKind.Subscriptions],
+                           ["settingsTile", RouteKind.Settings]]
+            for (let i = 0; i < tiles.length; ++i) {
+                const tile = findChild(content, tiles[i][0])
+                if (i > 0)
+                    keyClick(Qt.Key_Right)
+                verify(tile.activeFocus, tiles[i][0] + " " + focused())
+                keyClick(Qt.Key_Return)
+                compare(content.coordinator.depth, 1)
+                compare(content.coordinator.top.kind, tiles[i][1])
+                keyClick(Qt.Key_Escape)
+                compare(content.coordinator.depth, 0, tiles[i][0])
+                tryVerify(() => tile.activeFocus)
+            }
+            // Down from the tiles into the personal rows; Up back to the tiles, Up to the tab bar.
+            keyClick(Qt.Key_Down)
+            compare(focusedRowIndex(), 0)
+            keyClick(Qt.Key_Up)
+            verify(ancestor(focused(), "settingsTile") !== null || ancestor(focused(), "profilesTile") !== null
+                   || ancestor(focused(), "subscriptionsTile") !== null, "" + focused())
+            keyClick(Qt.Key_Up)
+            verify(findChild(content, "tab" + TabSelection.My).activeFocus, "" + focused())
+            fixtures.signOut(content.controller.userInfo)
+        }
+
+        // A child's profile has only "Профили".
+        function test_myTilesOfAChild() {
+            const content = makeContent()
+            fixtures.signIn(content.controller.userInfo, "+79000000000", "Маша", true)
+            const my = openMy(content)
+            keyClick(Qt.Key_Down)
+            verify(findChild(content, "profilesTile").activeFocus, "" + focused())
+            verify(!findChild(content, "subscriptionsTile").visible)
+            verify(!findChild(content, "settingsTile").visible)
+            keyClick(Qt.Key_Right)
+            verify(findChild(content, "profilesTile").activeFocus, "" + focused())
+            fixtures.signOut(content.controller.userInfo)
+        }
+
+        // Signed out: the prompt and "Войти", which opens the sign-in screen.
+        function test_mySignedOut() {
+            const content = makeContent()
+            const before = fixtures.requests("/v1/main-sections/personal/itemsets")
+            openMy(content)
+            keyClick(Qt.Key_Down)
+            const button = findChild(content, "signInButton")
+            verify(button.activeFocus, "" + focused())
+            keyClick(Qt.Key_Return)
+            compare(content.coordinator.top.kind, RouteKind.Auth)
+            keyClick(Qt.Key_Escape)
+            tryVerify(() => button.activeFocus)
+            compare(fixtures.requests("/v1/main-sections/personal/itemsets"), before)
         }
 
         // Up and Down land on the card nearest the one left.
@@ -111,6 +204,32 @@ Item {
             const to = focusedCard()
             const toX = to.mapToItem(null, to.width / 2, 0).x
             verify(Math.abs(toX - x) <= (to.width + 40) / 2, "" + x + " -> " + toX)
+            verifyNotClipped(home)
+
+            // Back up to the carousel and along it: the lifted card stays whole.
+            keyClick(Qt.Key_Up)
+            keyClick(Qt.Key_Up)
+            compare(focusedRowIndex(), 0)
+            verifyNotClipped(home)
+            keyClick(Qt.Key_Right)
+            verifyNotClipped(home)
+        }
+
+        // The focused card, lifted, lies wholly inside the rows list (the only clipping item).
+        function verifyNotClipped(view) {
+            const card = focusedCard().card
+            tryCompare(card, "scale", 1.08)
+            const list = findChild(view, "rowList")
+            // Once the list has scrolled the row in.
+            let r
+            for (let i = 0; i < 40; ++i) {
+                r = card.mapToItem(list, 0, 0, card.width, card.height)
+                if (r.y >= 0 && r.y + r.height <= list.height && r.x >= 0 && r.x + r.width <= list.width)
+                    return
+                wait(50)
+            }
+            fail("lifted card at " + r.x + "," + r.y + " " + r.width + "x" + r.height + " in " + list.width + "x"
+                 + list.height)
         }
     }
 }

@@ -2,6 +2,7 @@
 
 #include "viewmodels/catalogue/CardListModel.h"
 #include "viewmodels/catalogue/ItemsetRowLayout.h"
+#include "viewmodels/catalogue/ItemsetRowsModel.h"
 
 using namespace quenvia;
 
@@ -151,6 +152,26 @@ private Q_SLOTS:
         const ItemsetRowLayout layout = ItemsetRowLayout::of(
             itemset(Items::asset, QStringLiteral("a"), Layout::verticalPoster, Source::defaut, QString()));
         QCOMPARE(describe(layout), QStringList{"Poster:0"});
+    }
+
+    // A row's card kind sizes its strip: it is its cards' kind, for new rows and refreshed ones alike.
+    void rowCarriesItsCardsKind()
+    {
+        auto banners = itemset(Items::asset, QStringLiteral("aa"), Layout::carousel, Source::defaut);
+        banners.id = idOf(90);
+        auto continuing = itemset(Items::asset, QStringLiteral("a"), Layout::verticalPoster, Source::bookmark);
+        continuing.id = idOf(91);
+        const auto kinds = [](const ItemsetRowsModel &rows) {
+            QList<int> list;
+            for (int i = 0; i < rows.count(); ++i)
+                list << rows.data(rows.index(i), ItemsetRowsModel::CardKindRole).toInt();
+            return list;
+        };
+        ItemsetRowsModel rows;
+        rows.append({banners, continuing});
+        QCOMPARE(kinds(rows), (QList<int>{CardKind::Banner, CardKind::ContinueWatching}));
+        rows.replace({banners, continuing});
+        QCOMPARE(kinds(rows), (QList<int>{CardKind::Banner, CardKind::ContinueWatching}));
     }
 
     void progressIsTheBookmarksShare_data()

@@ -1,0 +1,402 @@
+// Key response of the catalogue tabs, in the app's own scene against the local
+// peer, next to a bare scene of plain rectangles laid out the same way (the
+// baseline, measured in the same run): 200 Right presses along the rows and 50
+// Down presses through the home rows, each timed from the key event to the
+// swap of the first frame drawn after the focus moved. Then the resident
+// memory after the first screen and after paging through every row of every
+// catalogue tab, each row walked to its end.
+//
+// Needs a display:  scripts/with-xvfb.sh build/bench/catalogue/catalogue_keys_bench
+#include "api/BaseApiClient.h"
+#include "api/TlsTrust.h"
+#include "components/Theme.h"
+#include "shell/RemoteKeyMap.h"
+#include "shell/StartupProbe.h"
+#include "viewmodels/shell/AppViewModel.h"
+
+#include "LocalPeer.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QProcess>
+#include <QQmlApplicationEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QtQml/qqmlextensionplugin.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <functional>
+#include <mutex>
+#include <vector>
+
+Q_IMPORT_QML_PLUGIN(QuenviaPlugin)
+
+namespace {
+
+constexpr int pressIntervalMs = 120; // a quick remote's key repeat
+constexpr int walkIntervalMs = 40;   // paging through the tabs, untimed
+
+void spin(int ms)
+{
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < ms) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QThread::usleep(500);
+    }
+}
+
+bool spinUntil(const std::function<bool()> &done, int timeoutMs)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!done()) {
+        if (t.elapsed() > timeoutMs)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QThread::usleep(500);
+    }
+    return true;
+}
+
+double residentMiB()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    }
+    return -1;
+}
+
+QQuickItem *findItem(QQuickItem *item, const QString &name)
+{
+    return quenvia::StartupProbe::findItem(item, name);
+}
+
+// Times key presses on one window: from the key event to the swap of the first frame synced after it.
+class KeyClock
+{
+public:
+    explicit KeyClock(QQuickWindow *window) : m_window(window)
+    {
+        m_clock.start();
+        QObject::connect(window, &QQuickWindow::beforeSynchronizing, window,
+                         [this] { std::lock_guard lock(m_mutex); ++m_syncs; }, Qt::DirectConnection);
+        QObject::connect(window, &QQuickWindow::frameSwapped, window, [this] {
+            std::lock_guard lock(m_mutex);
+            m_swappedSync = m_syncs;
+            m_swappedAt = m_clock.nsecsElapsed();
+        }, Qt::DirectConnection);
+    }
+
+    // Sends one press and release; true when the focus moved. `ms` gets the time to its frame.
+    bool press(int key, double *ms = nullptr, int intervalMs = pressIntervalMs)
+    {
+        QQuickItem *before = m_window->activeFocusItem();
+        const qint64 start = m_clock.nsecsElapsed();
+        QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier);
+        QCoreApplication::sendEvent(m_window, &down);
+        QKeyEvent up(QEvent::KeyRelease, key, Qt::NoModifier);
+        QCoreApplication::sendEvent(m_window, &up);
+        const bool moved = m_window->activeFocusItem() != before;
+        quint64 mark;
+        {
+            std::lock_guard lock(m_mutex);
+            mark = m_syncs;
+        }
+        m_window->update();
+        qint64 swappedAt = -1;
+        spinUntil([&] {
+            std::lock_guard lock(m_mutex);
+            if (m_swappedSync <= mark)
+                return false;
+            swappedAt = m_swappedAt;
+            return true;
+        }, 2000);
+        if (ms)
+            *ms = swappedAt < 0 ? -1 : (swappedAt - start) / 1e6;
+        spin(std::max(0, intervalMs - int((m_clock.nsecsElapsed() - start) / 1000000)));
+        return moved;
+    }
+
+private:
+    QQuickWindow *m_window;
+    QElapsedTimer m_clock;
+    std::mutex m_mutex;
+    quint64 m_syncs = 0;
+    quint64 m_swappedSync = 0;
+    qint64 m_swappedAt = -1;
+};
+
+struct Series
+{
+    std::vector<double> ms;
+
+    void report(const char *name, const Series &baseline) const
+    {
+        const auto stats = [](std::vector<double> v) {
+            std::sort(v.begin(), v.end());
+            return std::array<double, 3>{v[v.size() / 2], v[std::min(v.size() - 1, v.size() * 95 / 100)], v.back()};
+        };
+        const auto app = stats(ms);
+        const auto bare = stats(baseline.ms);
+        std::printf("%s (%zu presses): median %.2f ms, p95 %.2f, worst %.2f | bare scene: median %.2f, p95 %.2f, "
+                    "worst %.2f | median %.2fx the target 16 ms, worst %.2fx the target 50 ms, median %.2fx the bare "
+                    "scene\n",
+                    name, ms.size(), app[0], app[1], app[2], bare[0], bare[1], bare[2], app[0] / 16.0, app[2] / 50.0,
+                    app[0] / bare[0]);
+    }
+};
+
+// `count` timed Right presses that move the focus; at a row's end, Down to the next row (from the
+// last, up to the tab bar and down into the first) and Left back to its start, untimed.
+Series walkRight(KeyClock &keys, int count)
+{
+    Series series;
+    int guard = 0;
+    while (int(series.ms.size()) < count && ++guard < count * 20) {
+        double ms = -1;
+        if (keys.press(Qt::Key_Right, &ms)) {
+            series.ms.push_back(ms);
+            continue;
+        }
+        if (!keys.press(Qt::Key_Down, nullptr, walkIntervalMs)) {
+            while (keys.press(Qt::Key_Up, nullptr, walkIntervalMs)) {}
+            keys.press(Qt::Key_Down, nullptr, walkIntervalMs);
+        }
+        while (keys.press(Qt::Key_Left, nullptr, walkIntervalMs)) {}
+    }
+    return series;
+}
+
+// `count` timed Down presses that move the focus; at the last row (once no further page comes) back up
+// to the first row, untimed.
+Series walkDown(KeyClock &keys, int count, const std::function<int()> &rows)
+{
+    Series series;
+    int guard = 0;
+    while (int(series.ms.size()) < count && ++guard < count * 20) {
+        double ms = -1;
+        if (keys.press(Qt::Key_Down, &ms)) {
+            series.ms.push_back(ms);
+            continue;
+        }
+        spin(800); // a next page may be on its way
+        if (keys.press(Qt::Key_Down, &ms)) {
+            series.ms.push_back(ms);
+            continue;
+        }
+        for (int i = rows() - 1; i > 0; --i)
+            keys.press(Qt::Key_Up, nullptr, walkIntervalMs);
+    }
+    return series;
+}
+
+const char *bareScene = R"(
+import QtQuick
+import QtQuick.Window
+Window {
+    width: 1920; height: 1080; visible: true; color: "#14161c"
+    ListView {
+        objectName: "rowList"
+        anchors.fill: parent; anchors.topMargin: 120
+        focus: true; clip: true; model: 20; cacheBuffer: 1400
+        keyNavigationEnabled: true
+        highlightRangeMode: ListView.ApplyRange; preferredHighlightBegin: 0; preferredHighlightEnd: height
+        highlightMoveDuration: 250
+        delegate: FocusScope {
+            required property int index
+            width: ListView.view.width; height: 420
+            ListView {
+                y: 60; width: parent.width; height: 325
+                orientation: ListView.Horizontal; model: 13; spacing: 40; leftMargin: 80; rightMargin: 80
+                focus: true; keyNavigationEnabled: true; cacheBuffer: 900
+                highlightRangeMode: ListView.ApplyRange; preferredHighlightBegin: 80
+                preferredHighlightEnd: width - 80; highlightMoveDuration: 200
+                delegate: Rectangle {
+                    required property int index
+                    width: 215; height: 325; radius: 12
+                    focus: ListView.isCurrentItem
+                    color: activeFocus ? "white" : "#2a2d36"
+                    scale: activeFocus ? 1.08 : 1
+                    Behavior on scale { NumberAnimation { duration: 120 } }
+                }
+            }
+        }
+    }
+}
+)";
+
+const char *appScene = R"(
+import QtQuick
+import QtQuick.Window
+import Quenvia
+Window {
+    id: window
+    required property AppViewModel appViewModel
+    width: 1920; height: 1080; visible: true; color: Theme.backgroundColor
+    ContentView {
+        objectName: "content"
+        anchors.fill: parent
+        focus: true
+        appViewModel: window.appViewModel
+    }
+}
+)";
+
+QQuickWindow *load(QQmlApplicationEngine &engine, const char *qml)
+{
+    engine.loadData(qml);
+    auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().value(0));
+    if (window) {
+        window->requestActivate();
+        spinUntil([window] { return window->isExposed(); }, 5000);
+        spin(500);
+    }
+    return window;
+}
+
+int rowCount(QQuickItem *view)
+{
+    QQuickItem *rows = findItem(view, QStringLiteral("rowList"));
+    return rows ? rows->property("count").toInt() : 0;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    // A home of its own: nothing stored, nothing cached, nothing of the user's touched.
+    QTemporaryDir home;
+    qputenv("HOME", home.path().toUtf8());
+    qputenv("XDG_CACHE_HOME", (home.path() + "/cache").toUtf8());
+    qputenv("XDG_CONFIG_HOME", (home.path() + "/config").toUtf8());
+    qputenv("XDG_DATA_HOME", (home.path() + "/data").toUtf8());
+    QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
+    QGuiApplication app(argc, argv);
+    QGuiApplication::setApplicationName(QStringLiteral("quenvia"));
+    QGuiApplication::setOrganizationName(QStringLiteral("Quenvia"));
+    quenvia::RemoteKeyMap keyMap;
+    app.installEventFilter(&keyMap);
+    quenvia::Theme::loadFonts(QStringLiteral(QUENVIA_FONT_DIR));
+    const QString generated = QStringLiteral(QUENVIA_GENERATED);
+
+    const quenvia::bench::LocalPeer server(QStringLiteral(QUENVIA_DEVSERVER_PATH), generated,
+                                            quenvia::bench::LocalPeer::ownPort());
+    if (!server.started()) {
+        std::fputs("devserver did not start\n", stderr);
+        return 1;
+    }
+    quenvia::TlsTrust::addCaCertificatesFromFile(generated + QStringLiteral("/pki/ca.pem"));
+    quenvia::BaseApiClient::setBaseUrl(server.baseUrl());
+
+    // The baseline: plain rectangles, the same layout and moves.
+    Series bareRight, bareDown;
+    {
+        QQmlApplicationEngine engine;
+        QQuickWindow *window = load(engine, bareScene);
+        if (!window)
+            return 1;
+        KeyClock keys(window);
+        keys.press(Qt::Key_Down);
+        bareRight = walkRight(keys, 200);
+        while (keys.press(Qt::Key_Up, nullptr, walkIntervalMs)) {}
+        bareDown = walkDown(keys, 50, [] { return 20; });
+    }
+
+    quenvia::AppViewModel viewModel;
+    viewModel.loadData();
+    if (!spinUntil([&] { return viewModel.state() == quenvia::ViewModelStatus::Loaded; }, 15000)) {
+        std::fputs("the start-up load did not finish\n", stderr);
+        return 1;
+    }
+    QQmlApplicationEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/"));
+    engine.setInitialProperties({{QStringLiteral("appViewModel"), QVariant::fromValue(&viewModel)}});
+    QQuickWindow *window = load(engine, appScene);
+    QQuickItem *content = window ? findItem(window->contentItem(), QStringLiteral("content")) : nullptr;
+    if (!content)
+        return 1;
+    QObject *controller = content->property("controller").value<QObject *>();
+    QQuickItem *homeView = nullptr;
+    if (!spinUntil([&] {
+            homeView = findItem(content, QStringLiteral("homeView"));
+            return homeView && rowCount(homeView) >= 3;
+        }, 15000)) {
+        std::fputs("the home rows did not come\n", stderr);
+        return 1;
+    }
+    spin(2000); // the first pictures
+    const double firstScreenMiB = residentMiB();
+
+    KeyClock keys(window);
+    keys.press(Qt::Key_Down); // the carousel
+    keys.press(Qt::Key_Down); // the first poster row
+    const Series appRight = walkRight(keys, 200);
+    // Back to the carousel, then down through the rows.
+    while (keys.press(Qt::Key_Up, nullptr, walkIntervalMs)) {
+        if (window->activeFocusItem() && findItem(content, QStringLiteral("tabBar"))->hasActiveFocus())
+            break;
+    }
+    keys.press(Qt::Key_Down, nullptr, walkIntervalMs);
+    const int homeRows = rowCount(homeView);
+    const Series appDown = walkDown(keys, 50, [&] { return rowCount(homeView); });
+    const int homeRowsAfter = rowCount(homeView);
+
+    // Every row of every catalogue tab, each walked to its end.
+    QQuickItem *tabBar = findItem(content, QStringLiteral("tabBar"));
+    int rowsWalked = 0;
+    const QList<int> tabs = controller->property("tabs").value<QList<int>>();
+    const std::vector<std::pair<int, QString>> catalogueTabs{
+        {0, QStringLiteral("homeView")}, {1, QStringLiteral("moviesView")}, {2, QStringLiteral("serialsView")},
+        {4, QStringLiteral("kidsView")}, {5, QStringLiteral("myView")}};
+    for (const auto &[tab, name] : catalogueTabs) {
+        if (!tabs.contains(tab))
+            continue;
+        controller->setProperty("selection", tab);
+        QMetaObject::invokeMethod(tabBar, "focusSelected");
+        QQuickItem *view = nullptr;
+        spinUntil([&] {
+            view = findItem(content, name);
+            return view && view->property("viewModel").value<QObject *>() &&
+                   view->property("viewModel").value<QObject *>()->property("status").toInt() == 2;
+        }, 15000);
+        spin(300);
+        keys.press(Qt::Key_Down, nullptr, walkIntervalMs);
+        for (int stuck = 0; stuck < 2;) {
+            while (keys.press(Qt::Key_Right, nullptr, walkIntervalMs)) {}
+            ++rowsWalked;
+            if (keys.press(Qt::Key_Down, nullptr, walkIntervalMs)) {
+                stuck = 0;
+                continue;
+            }
+            spin(800);
+            stuck += keys.press(Qt::Key_Down, nullptr, walkIntervalMs) ? 0 : 1;
+        }
+    }
+    spin(2000);
+    const double pagedMiB = residentMiB();
+
+    if (appRight.ms.size() < 200 || appDown.ms.size() < 50 || bareRight.ms.empty() || bareDown.ms.empty()) {
+        std::fprintf(stderr, "incomplete walk: %zu right, %zu down\n", appRight.ms.size(), appDown.ms.size());
+        return 1;
+    }
+    std::printf("key event to the focused card's frame, a press every %d ms:\n", pressIntervalMs);
+    appRight.report("  Right along the rows", bareRight);
+    appDown.report("  Down through the home rows", bareDown);
+    std::printf("home rows: %d at the start of the Down walk, %d after it\n", homeRows, homeRowsAfter);
+    std::printf("resident memory: %.1f MiB after the first screen, %.1f MiB after paging %d rows of the catalogue "
+                "tabs (%.2fx)\n",
+                firstScreenMiB, pagedMiB, rowsWalked, pagedMiB / firstScreenMiB);
+    return 0;
+}
