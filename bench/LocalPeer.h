@@ -37,7 +37,7 @@ public:
     }
 
     bool started() const { return m_started; }
-    QString baseUrl() const { return QStringLiteral("https://127.0.0.1:%1").arg(m_port); }
+    QString baseUrl() const { return QStringLiteral("https://127.0.0.1:%1/").arg(m_port); }
 
 private:
     int m_port;

@@ -36,94 +36,102 @@ FocusScope {
         onLoad: root.viewModel.loadAssets()
         onRetry: root.viewModel.retry()
         loaded: Component {
-            GridView {
-                id: grid
-                objectName: "grid"
+            FocusScope {
                 focus: true
-                clip: true
-                model: root.viewModel.assets
-                readonly property int columns: root.columnCount(width)
-                // The default padding around the grid.
-                leftMargin: 40
-                rightMargin: 40
-                topMargin: 24
-                bottomMargin: 60
-                cellWidth: (width - leftMargin - rightMargin) / columns
-                cellHeight: 325 + 50
-                keyNavigationEnabled: true
-                boundsBehavior: Flickable.StopAtBounds
-                cacheBuffer: 1200
-                highlightRangeMode: GridView.ApplyRange
-                preferredHighlightBegin: 80
-                preferredHighlightEnd: height - 80
-                highlightMoveDuration: 200
 
-                header: Item {
-                    width: grid.width - grid.leftMargin - grid.rightMargin
-                    height: headerView.implicitHeight + 40
-                    HeaderView {
-                        id: headerView
-                        x: 44 - grid.leftMargin
-                        title: root.title
-                    }
+                // The title stays above the grid as it scrolls.
+                HeaderView {
+                    id: headerView
+                    objectName: "gridTitle"
+                    x: 44
+                    y: 24
+                    title: root.title
                 }
 
-                footer: FocusScope {
-                    width: grid.width - grid.leftMargin - grid.rightMargin
-                    height: root.viewModel.pageFailed ? retryButton.height + 40 : 0
-                    CustomButtonView {
-                        id: retryButton
-                        objectName: "pageRetryButton"
-                        anchors.horizontalCenter: parent.horizontalCenter
-                        y: 20
-                        focus: true
-                        visible: root.viewModel.pageFailed
-                        text: "Попробовать еще раз"
-                        onClicked: {
-                            grid.forceActiveFocus()
-                            root.viewModel.retry()
-                        }
-                    }
-                }
+                GridView {
+                    id: grid
+                    objectName: "grid"
+                    anchors.top: headerView.bottom
+                    anchors.topMargin: 16
+                    anchors.left: parent.left
+                    anchors.right: parent.right
+                    anchors.bottom: parent.bottom
+                    focus: true
+                    clip: true
+                    model: root.viewModel.assets
+                    readonly property int columns: root.columnCount(width)
+                    // The default padding around the grid.
+                    leftMargin: 40
+                    rightMargin: 40
+                    topMargin: 24
+                    bottomMargin: 60
+                    cellWidth: (width - leftMargin - rightMargin) / columns
+                    cellHeight: 325 + 50
+                    keyNavigationEnabled: true
+                    boundsBehavior: Flickable.StopAtBounds
+                    cacheBuffer: 1200
+                    highlightRangeMode: GridView.ApplyRange
+                    preferredHighlightBegin: 80
+                    preferredHighlightEnd: height - 80
+                    highlightMoveDuration: 200
 
-                delegate: FocusScope {
-                    id: cell
-
-                    required property int index
-                    required property string assetId
-                    required property string title
-                    required property string posterUrl
-                    required property real kinopoiskRating
-                    required property string assetType
-
-                    width: grid.cellWidth
-                    height: grid.cellHeight
-
-                    AssetVCellButtonView {
-                        anchors.horizontalCenter: parent.horizontalCenter
-                        focus: true
-                        assetId: cell.assetId
-                        title: cell.title
-                        posterUrl: cell.posterUrl
-                        kinopoiskRating: cell.kinopoiskRating
-                        assetType: cell.assetType
-                        onActiveFocusChanged: {
-                            if (activeFocus)
-                                grid.currentIndex = cell.index
+                    footer: FocusScope {
+                        width: grid.width - grid.leftMargin - grid.rightMargin
+                        height: root.viewModel.pageFailed ? retryButton.height + 40 : 0
+                        CustomButtonView {
+                            id: retryButton
+                            objectName: "pageRetryButton"
+                            anchors.horizontalCenter: parent.horizontalCenter
+                            y: 20
+                            focus: true
+                            visible: root.viewModel.pageFailed
+                            text: "Попробовать еще раз"
+                            onClicked: {
+                                grid.forceActiveFocus()
+                                root.viewModel.retry()
+                            }
                         }
                     }
 
-                    Component.onCompleted: root.viewModel.loadMoreIfNeeded(cell.assetId)
-                }
+                    delegate: FocusScope {
+                        id: cell
 
-                // Down from the last row onto the retry button of a failed page.
-                Keys.onDownPressed: (event) => {
-                    const lastRow = Math.floor((grid.count - 1) / grid.columns)
-                    if (root.viewModel.pageFailed && Math.floor(grid.currentIndex / grid.columns) === lastRow) {
-                        grid.footerItem.forceActiveFocus()
-                        event.accepted = true
-                    } else {
-                        event.accepted = false
+                        required property int index
+                        required property string assetId
+                        required property string title
+                        required property string posterUrl
+                        required property real kinopoiskRating
+                        required property string assetType
+
+                        width: grid.cellWidth
+                        height: grid.cellHeight
+
+                        AssetVCellButtonView {
+                            anchors.horizontalCenter: parent.horizontalCenter
+                            focus: true
+                            assetId: cell.assetId
+                            title: cell.title
+                            posterUrl: cell.posterUrl
+                            kinopoiskRating: cell.kinopoiskRating
+                            assetType: cell.assetType
+                            onActiveFocusChanged: {
+                                if (activeFocus)
+                                    grid.currentIndex = cell.index
+                            }
+                        }
+
+                        Component.onCompleted: root.viewModel.loadMoreIfNeeded(cell.assetId)
+                    }
+
+                    // Down from the last row onto the retry button of a failed page.
+                    Keys.onDownPressed: (event) => {
+                        const lastRow = Math.floor((grid.count - 1) / grid.columns)
+                        if (root.viewModel.pageFailed && Math.floor(grid.currentIndex / grid.columns) === lastRow) {
+                            grid.footerItem.forceActiveFocus()
+                            event.accepted = true
+                        } else {
+                            event.accepted = false
+                        }
                     }
                 }
             }

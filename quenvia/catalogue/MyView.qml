@@ -34,26 +34,15 @@ FocusScope {
     // The rows list of the loaded page; null while there is none.
     property ItemsetRowList rowList: null
 
-    // Entered from the tab bar: the tiles at the top (signed in), else the "Войти" button.
-    function enter() {
-        if (root.userInfo.isAuth && root.rowList) {
-            const list = root.rowList.list
-            list.currentIndex = 0
-            list.contentY = list.originY - list.topMargin
-            profilesTile.forceActiveFocus()
-        } else {
-            root.forceActiveFocus()
-        }
-    }
-
     Rectangle {
         anchors.fill: parent
         color: Theme.backgroundColor
     }
 
+    // Signed in, the tiles take the first focus; signed out, the prompt's button.
     StateHost {
         anchors.fill: parent
-        focus: true
+        focus: !root.userInfo.isAuth
         // A load shows nothing (idle is the blank branch).
         status: root.viewModel.status === ViewModelStatus.Loading ? ViewModelStatus.Idle : root.viewModel.status
         onRetry: root.viewModel.retry()
@@ -104,6 +93,7 @@ FocusScope {
     // Each tile has its own gradient (sRGB), not a colour of the palette.
         FocusScope {
             id: tiles
+            focus: root.userInfo.isAuth
             // Above the first row, scrolled with the rows; cut off at the screen's top.
             visible: root.userInfo.isAuth && root.rowList !== null && root.rowList.visible
             y: root.rowList ? -root.rowList.list.contentY - root.rowList.list.topMargin : 0

@@ -41,11 +41,7 @@ Item {
         const screen = root.currentScreen
         if (!screen || !SpatialNavigator.firstFocusable(screen))
             return false
-        const my = screen as MyView
-        if (my)
-            my.enter()
-        else
-            screen.forceActiveFocus()
+        screen.forceActiveFocus()
         return true
     }
 

@@ -67,6 +67,7 @@ Item {
                 keyClick(Qt.Key_Right)
             compare(focusedCard().kind, CardKind.SeeAll)
             const tile = focused()
+            const rowTitle = ancestor(tile, "row").title
 
             // Return opens the grid with its first card focused.
             keyClick(Qt.Key_Return)
@@ -77,6 +78,10 @@ Item {
             tryVerify(() => grid.count > 0, 10000)
             tryVerify(() => grid.activeFocus)
             compare(grid.currentIndex, 0)
+            // Under the row's title.
+            const gridTitle = findChild(content, "gridTitle")
+            compare(gridTitle.title, rowTitle)
+            verify(gridTitle.visible && gridTitle.mapToItem(null, 0, 0).y >= 0)
 
             // Back returns the focus to the tile.
             keyClick(Qt.Key_Escape)
