@@ -9,8 +9,9 @@ import Quenvia
 // field from anywhere on the screen. Down from the keyboard reaches the films
 // row (or the persons row when there are no films), Down from the films row
 // the persons row, Up goes back the same way. The focus starts on the
-// keyboard's first key; coming back to the tab, or from a page opened here,
-// brings it back to where it was.
+// keyboard's first key; coming back to the tab (the tab bar's Down gives the
+// screen the focus, which it hands to the item that had it last), or from a
+// page opened here, brings it back to where it was.
 FocusScope {
     id: root
 
@@ -21,7 +22,7 @@ FocusScope {
     readonly property MainSectionAssetCollectionView assetsRow: assetsRow
     readonly property MainSectionAssetCollectionView personsRow: personsRow
 
-    // Where the focus is, or was when it left the screen.
+    // The part with the focus, or that had it last: the scroll follows it.
     enum Area { Keyboard, Assets, Persons }
     property int area: SearchView.Keyboard
 
@@ -57,52 +58,6 @@ FocusScope {
         const last = query.charCodeAt(query.length - 1)
         const width = query.length > 1 && last >= 0xDC00 && last <= 0xDFFF ? 2 : 1
         viewModel.query = query.substring(0, Math.max(0, query.length - width))
-    }
-
-    // Follows the focus: an arrival from outside the screen (the tab bar, a
-    // closed page) goes back to the part that had it; a move inside is noted.
-    // The window tells of the new focus item before the items' activeFocus
-    // flags follow, so the item's ancestors are looked at instead; and the
-    // move that brought the focus is still under way, so the way back waits
-    // for it to end.
-    property bool hadFocus: false
-    function holds(part: Item, item: Item): bool {
-        for (let it = item; it; it = it.parent) {
-            if (it === part)
-                return true
-        }
-        return false
-    }
-    Connections {
-        target: root.Window.window
-        function onActiveFocusItemChanged() {
-            const item = root.Window.activeFocusItem
-            const inside = root.holds(root, item)
-            const entered = inside && !root.hadFocus
-            root.hadFocus = inside
-            if (!inside)
-                return
-            const target = root.areaItem(root.area)
-            if (entered && !root.holds(target, item)) {
-                comeBack.restart()
-                return
-            }
-            if (root.holds(keyboard, item))
-                root.area = SearchView.Keyboard
-            else if (root.holds(assetsRow, item))
-                root.area = SearchView.Assets
-            else if (root.holds(personsRow, item))
-                root.area = SearchView.Persons
-        }
-    }
-
-    Timer {
-        id: comeBack
-        interval: 0
-        onTriggered: {
-            if (root.activeFocus)
-                root.focusArea(root.areaItem(root.area).visible ? root.area : SearchView.Keyboard)
-        }
     }
 
     // A row that empties under the focus hands it to what is left.
@@ -165,6 +120,7 @@ FocusScope {
                 SearchKeyboard {
                     id: keyboard
                     objectName: "keyboard"
+                    onActiveFocusChanged: if (activeFocus) root.area = SearchView.Keyboard
                     x: 80
                     y: field.y + field.height + 28
                     width: implicitWidth
@@ -179,6 +135,7 @@ FocusScope {
             MainSectionAssetCollectionView {
                 id: assetsRow
                 objectName: "assetsRow"
+                onActiveFocusChanged: if (activeFocus) root.area = SearchView.Assets
                 width: column.width
                 height: implicitHeight
                 visible: viewModel.assets.count > 0
@@ -191,6 +148,7 @@ FocusScope {
             MainSectionAssetCollectionView {
                 id: personsRow
                 objectName: "personsRow"
+                onActiveFocusChanged: if (activeFocus) root.area = SearchView.Persons
                 width: column.width
                 height: implicitHeight
                 visible: viewModel.persons.count > 0

@@ -28,6 +28,13 @@ Item {
             }
             return null
         }
+        function ancestorIs(item, ancestor) {
+            for (let it = item; it; it = it.parent) {
+                if (it === ancestor)
+                    return true
+            }
+            return false
+        }
         function saveShot(name) {
             const folder = fixtures.shotsFolder()
             if (folder === "")
@@ -162,6 +169,18 @@ Item {
                 keyClick(Qt.Key_Up)
             verify(findChild(content, "tab" + TabSelection.Search).activeFocus, "" + focused())
             compare(content.controller.selection, TabSelection.Search)
+
+            // A tap on the second film opens it; Back, then Down from the tab bar, come back to that card.
+            const second = findChild(search.assetsRow, "card1")
+            verify(second)
+            mouseClick(second)
+            compare(coordinator.depth, 1)
+            keyClick(Qt.Key_Escape)
+            tryVerify(() => second.activeFocus, 1000, "" + focused())
+            keyClick(Qt.Key_Escape)
+            verify(findChild(content, "tab" + TabSelection.Search).activeFocus)
+            keyClick(Qt.Key_Down)
+            tryVerify(() => second.activeFocus, 1000, "" + focused())
         }
 
         // A film title shows the films row; a person's name only "Персоны", which Down then reaches.
@@ -170,6 +189,21 @@ Item {
             const search = findChild(content, "searchView")
             const keyboard = search.keyboard
             keyClick(Qt.Key_Down)
+
+            // Films lie under the search tab, yet Down from the tab bar comes back to the keyboard.
+            typeWithArrows(keyboard, "о", search.viewModel)
+            tryVerify(() => search.viewModel.assets.count >= 8, 10000)
+            for (let i = 0; i < 10 && keyboard.activeFocus; ++i)
+                keyClick(Qt.Key_Up)
+            const tab = findChild(content, "tab" + TabSelection.Search)
+            verify(tab.activeFocus)
+            const under = SpatialNavigator.candidate(content, tab, Qt.Key_Down)
+            verify(ancestorIs(under, search.assetsRow), "a film card lies nearest below the tab: " + under)
+            keyClick(Qt.Key_Down)
+            tryVerify(() => keyboard.activeFocus, 1000, "" + focused())
+            verify(moveTo(keyboard, "clear"))
+            keyClick(Qt.Key_Return)
+
             typeWithArrows(keyboard, "гавань")
             tryVerify(() => search.assetsRow.visible, 10000)
             verify(!search.personsRow.visible)
