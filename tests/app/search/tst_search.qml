@@ -197,8 +197,9 @@ Item {
                 keyClick(Qt.Key_Up)
             const tab = findChild(content, "tab" + TabSelection.Search)
             verify(tab.activeFocus)
-            const under = SpatialNavigator.candidate(content, tab, Qt.Key_Down)
-            verify(ancestorIs(under, search.assetsRow), "a film card lies nearest below the tab: " + under)
+            // (once the strip has laid out its cards)
+            tryVerify(() => ancestorIs(SpatialNavigator.candidate(content, tab, Qt.Key_Down), search.assetsRow),
+                      5000, "a film card lies nearest below the tab")
             keyClick(Qt.Key_Down)
             tryVerify(() => keyboard.activeFocus, 1000, "" + focused())
             verify(moveTo(keyboard, "clear"))
