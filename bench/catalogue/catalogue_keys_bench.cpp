@@ -91,16 +91,24 @@ public:
     {
         m_clock.start();
         QObject::connect(window, &QQuickWindow::beforeSynchronizing, window,
-                         [this] { std::lock_guard lock(m_mutex); ++m_syncs; }, Qt::DirectConnection);
+                         [this] {
+                             std::lock_guard lock(m_mutex);
+                             ++m_syncs;
+                             m_syncAt = m_clock.nsecsElapsed();
+                         }, Qt::DirectConnection);
         QObject::connect(window, &QQuickWindow::frameSwapped, window, [this] {
             std::lock_guard lock(m_mutex);
             m_swappedSync = m_syncs;
             m_swappedAt = m_clock.nsecsElapsed();
+            m_swappedSyncAt = m_syncAt;
         }, Qt::DirectConnection);
     }
 
-    // Sends one press and release; true when the focus moved. `ms` gets the time to its frame.
-    bool press(int key, double *ms = nullptr, int intervalMs = pressIntervalMs)
+    // Sends one press and release; true when the focus moved. `ms` gets the time to its frame,
+    // `handledMs` the part spent handling the key on the GUI thread, `drawnMs` the frame's sync, render
+    // and swap.
+    bool press(int key, double *ms = nullptr, int intervalMs = pressIntervalMs, double *handledMs = nullptr,
+               double *drawnMs = nullptr)
     {
         QQuickItem *before = m_window->activeFocusItem();
         const qint64 start = m_clock.nsecsElapsed();
@@ -109,6 +117,8 @@ public:
         QKeyEvent up(QEvent::KeyRelease, key, Qt::NoModifier);
         QCoreApplication::sendEvent(m_window, &up);
         const bool moved = m_window->activeFocusItem() != before;
+        if (handledMs)
+            *handledMs = (m_clock.nsecsElapsed() - start) / 1e6;
         quint64 mark;
         {
             std::lock_guard lock(m_mutex);
@@ -116,13 +126,17 @@ public:
         }
         m_window->update();
         qint64 swappedAt = -1;
+        qint64 syncAt = -1;
         spinUntil([&] {
             std::lock_guard lock(m_mutex);
             if (m_swappedSync <= mark)
                 return false;
             swappedAt = m_swappedAt;
+            syncAt = m_swappedSyncAt;
             return true;
         }, 2000);
+        if (drawnMs)
+            *drawnMs = swappedAt < 0 ? -1 : (swappedAt - syncAt) / 1e6;
         if (ms)
             *ms = swappedAt < 0 ? -1 : (swappedAt - start) / 1e6;
         spin(std::max(0, intervalMs - int((m_clock.nsecsElapsed() - start) / 1000000)));
@@ -136,11 +150,22 @@ private:
     quint64 m_syncs = 0;
     quint64 m_swappedSync = 0;
     qint64 m_swappedAt = -1;
+    qint64 m_syncAt = -1;
+    qint64 m_swappedSyncAt = -1;
 };
 
 struct Series
 {
     std::vector<double> ms;
+    std::vector<double> handledMs;
+    std::vector<double> drawnMs;
+
+    void add(double total, double handled, double drawn)
+    {
+        ms.push_back(total);
+        handledMs.push_back(handled);
+        drawnMs.push_back(drawn);
+    }
 
     void report(const char *name, const Series &baseline) const
     {
@@ -150,11 +175,21 @@ struct Series
         };
         const auto app = stats(ms);
         const auto bare = stats(baseline.ms);
+        const auto handled = stats(handledMs);
+        const auto bareHandled = stats(baseline.handledMs);
+        const auto drawn = stats(drawnMs);
+        const auto bareDrawn = stats(baseline.drawnMs);
         std::printf("%s (%zu presses): median %.2f ms, p95 %.2f, worst %.2f | bare scene: median %.2f, p95 %.2f, "
                     "worst %.2f | median %.2fx the target 16 ms, worst %.2fx the target 50 ms, median %.2fx the bare "
                     "scene\n",
                     name, ms.size(), app[0], app[1], app[2], bare[0], bare[1], bare[2], app[0] / 16.0, app[2] / 50.0,
                     app[0] / bare[0]);
+        std::printf("    of which handling the key on the GUI thread: median %.2f ms, worst %.2f | bare scene: median "
+                    "%.2f, worst %.2f\n",
+                    handled[0], handled[2], bareHandled[0], bareHandled[2]);
+        std::printf("    of which syncing, rendering and swapping its frame: median %.2f ms, worst %.2f | bare "
+                    "scene: median %.2f, worst %.2f\n",
+                    drawn[0], drawn[2], bareDrawn[0], bareDrawn[2]);
     }
 };
 
@@ -166,8 +201,10 @@ Series walkRight(KeyClock &keys, int count)
     int guard = 0;
     while (int(series.ms.size()) < count && ++guard < count * 20) {
         double ms = -1;
-        if (keys.press(Qt::Key_Right, &ms)) {
-            series.ms.push_back(ms);
+        double handled = -1;
+        double drawn = -1;
+        if (keys.press(Qt::Key_Right, &ms, pressIntervalMs, &handled, &drawn)) {
+            series.add(ms, handled, drawn);
             continue;
         }
         if (!keys.press(Qt::Key_Down, nullptr, walkIntervalMs)) {
@@ -187,13 +224,15 @@ Series walkDown(KeyClock &keys, int count, const std::function<int()> &rows)
     int guard = 0;
     while (int(series.ms.size()) < count && ++guard < count * 20) {
         double ms = -1;
-        if (keys.press(Qt::Key_Down, &ms)) {
-            series.ms.push_back(ms);
+        double handled = -1;
+        double drawn = -1;
+        if (keys.press(Qt::Key_Down, &ms, pressIntervalMs, &handled, &drawn)) {
+            series.add(ms, handled, drawn);
             continue;
         }
         spin(800); // a next page may be on its way
-        if (keys.press(Qt::Key_Down, &ms)) {
-            series.ms.push_back(ms);
+        if (keys.press(Qt::Key_Down, &ms, pressIntervalMs, &handled, &drawn)) {
+            series.add(ms, handled, drawn);
             continue;
         }
         for (int i = rows() - 1; i > 0; --i)
