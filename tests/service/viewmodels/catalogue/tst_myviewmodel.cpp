@@ -1,4 +1,6 @@
 #include "CatalogueFixtures.h"
+#include "TokenBackend.h"
+#include "services/AuthService.h"
 #include "viewmodels/catalogue/MyViewModel.h"
 
 using namespace quenvia;
@@ -152,6 +154,39 @@ private Q_SLOTS:
         settle(200);
         QCOMPARE(vm.status(), ViewModelStatus::Loaded);
         QCOMPARE(personalRequests(), 2);
+    }
+
+    // The session is the stored pair: a tab on show reloads once a sign-in's or another profile's pair is
+    // stored, not for a refreshed pair of the same profile, and drops its rows at sign-out.
+    void storedPairChangesReloadTheTab()
+    {
+        const auto pair = [](const QString &subject, int profile, int issued) {
+            return makeJwt({{"sub", subject.toStdString()},
+                            {"profileId", uuid(profile).toString(QUuid::WithoutBraces).toStdString()},
+                            {"iat", issued}});
+        };
+        AuthService::logout();
+        m_server.on("GET", personalPath, json(text(itemsetPage(1, 3))));
+        MyViewModel vm;
+        vm.appear();
+        QCOMPARE(vm.status(), ViewModelStatus::Loaded);
+
+        AuthService::saveAuthInfo(pair(QStringLiteral("user-1"), 1, 1), QStringLiteral("refresh-1"));
+        QTRY_COMPARE(vm.rows()->count(), 3);
+        QCOMPARE(personalRequests(), 1);
+
+        AuthService::saveAuthInfo(pair(QStringLiteral("user-1"), 1, 2), QStringLiteral("refresh-2"));
+        settle(200);
+        QCOMPARE(personalRequests(), 1);
+
+        AuthService::saveAuthInfo(pair(QStringLiteral("user-1"), 2, 3), QStringLiteral("refresh-3"));
+        QTRY_COMPARE(personalRequests(), 2);
+
+        AuthService::logout();
+        QTRY_COMPARE(vm.rows()->count(), 0);
+        settle(200);
+        QCOMPARE(personalRequests(), 2);
+        QCOMPARE(vm.status(), ViewModelStatus::Loaded);
     }
 };
 
