@@ -461,12 +461,18 @@ void Server::handle(const httplib::Request &req, httplib::Response &res)
 
 void Server::stream(httplib::Response &res, const StreamedBody &body, const std::string &contentType)
 {
-    // Each piece goes out after its pause; a stop, or a client that hung up, ends the answer.
+    // Each chunk goes out after its pause; a stop, or a client that hung up, ends the answer.
     auto written = std::make_shared<size_t>(0);
-    auto piece = [this, body, written](httplib::DataSink &sink) {
-        if (body.pieceIntervalMs > 0 && !sleepFor(body.pieceIntervalMs))
+    auto headSent = std::make_shared<bool>(body.head.empty());
+    auto chunk = [this, body, written, headSent](httplib::DataSink &sink) {
+        if (!*headSent) {
+            *headSent = true;
+            if (!sink.write(body.head.data(), body.head.size()))
+                return false;
+        }
+        if (body.chunkIntervalMs > 0 && !sleepFor(body.chunkIntervalMs))
             return false;
-        size_t size = body.pieceBytes;
+        size_t size = body.repeat.empty() ? body.chunkBytes : body.repeat.size();
         if (body.bytes >= 0) {
             const size_t left = static_cast<size_t>(body.bytes) - *written;
             if (left == 0) {
@@ -475,16 +481,16 @@ void Server::stream(httplib::Response &res, const StreamedBody &body, const std:
             }
             size = std::min(size, left);
         }
-        const std::string bytes(size, body.fill);
+        const std::string bytes = body.repeat.empty() ? std::string(size, body.fill) : body.repeat.substr(0, size);
         *written += size;
         return sink.write(bytes.data(), bytes.size());
     };
     const std::string type = contentType.empty() ? "application/octet-stream" : contentType;
     if (body.declareLength && body.bytes >= 0)
-        res.set_content_provider(static_cast<size_t>(body.bytes), type,
-                                 [piece](size_t, size_t, httplib::DataSink &sink) { return piece(sink); });
+        res.set_content_provider(body.head.size() + static_cast<size_t>(body.bytes), type,
+                                 [chunk](size_t, size_t, httplib::DataSink &sink) { return chunk(sink); });
     else
-        res.set_chunked_content_provider(type, [piece](size_t, httplib::DataSink &sink) { return piece(sink); });
+        res.set_chunked_content_provider(type, [chunk](size_t, httplib::DataSink &sink) { return chunk(sink); });
 }
 
 void Server::answerDefault(const httplib::Request &req, httplib::Response &res)

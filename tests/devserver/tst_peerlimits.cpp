@@ -76,10 +76,10 @@ devserver::ServerOptions peerOptions()
     return options;
 }
 
-// Posts `bytes` of filler in pieces, chunked or with the length declared.
+// Posts `bytes` of filler in chunks, chunked or with the length declared.
 httplib::Result postFiller(httplib::SSLClient &client, const std::string &target, size_t bytes, bool chunked)
 {
-    const std::string piece(64 * 1024, 'x');
+    const std::string filler(64 * 1024, 'x');
     const auto type = "application/octet-stream";
     if (chunked)
         return client.Post(target.c_str(), [&](size_t offset, httplib::DataSink &sink) {
@@ -87,10 +87,10 @@ httplib::Result postFiller(httplib::SSLClient &client, const std::string &target
                 sink.done();
                 return true;
             }
-            return sink.write(piece.data(), std::min(piece.size(), bytes - offset));
+            return sink.write(filler.data(), std::min(filler.size(), bytes - offset));
         }, type);
     return client.Post(target.c_str(), bytes, [&](size_t, size_t length, httplib::DataSink &sink) {
-        return sink.write(piece.data(), std::min(piece.size(), length));
+        return sink.write(filler.data(), std::min(filler.size(), length));
     }, type);
 }
 

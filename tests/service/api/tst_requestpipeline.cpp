@@ -364,10 +364,10 @@ private Q_SLOTS:
         StreamedBody declared;
         declared.bytes = qint64(1) << 30;
         declared.declareLength = true;
-        declared.pieceIntervalMs = 20; // slow enough that reading it all would take minutes
+        declared.chunkIntervalMs = 20; // slow enough that reading it all would take minutes
         QTest::newRow("1 GiB declared") << declared;
         StreamedBody endless;
-        endless.pieceBytes = 256 * 1024;
+        endless.chunkBytes = 256 * 1024;
         QTest::newRow("endless chunked") << endless;
         StreamedBody undeclared = endless;
         undeclared.bytes = kMaxAnswerBytes + 1;
@@ -404,8 +404,8 @@ private Q_SLOTS:
         HttpSession::shared().setAttemptDeadline(1500ms);
         ScriptedAnswer drip = json("");
         StreamedBody stream;
-        stream.pieceBytes = 1;
-        stream.pieceIntervalMs = 100;
+        stream.chunkBytes = 1;
+        stream.chunkIntervalMs = 100;
         drip.stream = stream;
         m_server.on("GET", "/v1/drip", drip);
         QElapsedTimer clock;
