@@ -2,6 +2,7 @@
 
 #include "components/PictureDiskCache.h"
 
+#include "api/BoundedBody.h"
 #include "api/HttpSession.h"
 #include "api/TlsTrust.h"
 
@@ -113,18 +114,8 @@ public:
         transfer.reply = reply;
         transfer.waiters.append({request, frame});
 
-        const qint64 limit = options.maxPictureBytes;
-        const QString tooLarge = QStringLiteral("picture larger than %1 bytes").arg(limit);
-        QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [this, reply, address, limit, tooLarge] {
-            const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
-            if (length.isValid() && length.toLongLong() > limit)
-                abortWith(address, reply, tooLarge);
-        });
-        QObject::connect(reply, &QNetworkReply::downloadProgress, reply,
-                         [this, reply, address, limit, tooLarge](qint64 received, qint64) {
-                             if (received > limit)
-                                 abortWith(address, reply, tooLarge);
-                         });
+        // Read while it arrives and cut past the bound: memory stays near the bound whatever the peer sends.
+        transfer.body = new BoundedBody(reply, options.maxPictureBytes);
         auto *deadline = new QTimer(reply);
         deadline->setSingleShot(true);
         QObject::connect(deadline, &QTimer::timeout, reply, [this, reply, address, options] {
@@ -160,6 +151,7 @@ private:
     struct Transfer
     {
         QNetworkReply *reply = nullptr;
+        BoundedBody *body = nullptr; // a child of the reply
         QList<Waiter> waiters;
         QString failure;
         bool cancelled = false;
@@ -216,10 +208,14 @@ private:
                 request->finish({}, QStringLiteral("cancelled"));
             return;
         }
-        QString failure = transfer.failure.isEmpty() ? describe(reply) : transfer.failure;
+        QString failure = transfer.failure;
+        if (failure.isEmpty() && transfer.body->exceeded())
+            failure = QStringLiteral("picture larger than %1 bytes").arg(transfer.body->limit());
+        if (failure.isEmpty())
+            failure = describe(reply);
         QByteArray bytes;
         if (failure.isEmpty()) {
-            bytes = reply->readAll();
+            bytes = transfer.body->take();
             if (bytes.isEmpty())
                 failure = QStringLiteral("empty answer");
         }

@@ -17,8 +17,10 @@ using quenvia::PictureLoader;
 using quenvia::PictureRequest;
 using quenvia::test::ScriptedAnswer;
 using quenvia::test::ScriptedServer;
+using quenvia::test::StreamedBody;
 
 Q_DECLARE_METATYPE(quenvia::test::ScriptedAnswer)
+Q_DECLARE_METATYPE(quenvia::test::StreamedBody)
 
 namespace {
 
@@ -79,6 +81,25 @@ bool settle(const std::shared_ptr<PictureRequest> &request)
     return QTest::qWaitFor([&] { return request->isFinished(); }, 10000);
 }
 
+// A line of /proc/self/status in bytes ("VmRSS", "VmHWM").
+qint64 statusBytes(const QByteArray &field)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    status.open(QIODevice::ReadOnly);
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith(field + ':'))
+            return line.mid(field.size() + 1).trimmed().split(' ').first().toLongLong() * 1024;
+    }
+    return -1;
+}
+
+// Sets the process's resident peak back to what it holds now (Linux: 5 into clear_refs).
+bool resetResidentPeak()
+{
+    QFile clearRefs(QStringLiteral("/proc/self/clear_refs"));
+    return clearRefs.open(QIODevice::WriteOnly) && clearRefs.write("5") == 1;
+}
+
 int linesWith(const QString &text, const QString &part)
 {
     int count = 0;
@@ -94,6 +115,7 @@ class TestPictureLoader : public QObject
     Q_OBJECT
 
 private:
+    static constexpr qint64 pictureBound = 1024 * 1024;
     std::unique_ptr<ScriptedServer> m_server;
     QTemporaryDir m_cache;
 
@@ -202,6 +224,54 @@ private Q_SLOTS:
         QCOMPARE(linesWith(printed, QStringLiteral("Failed to image url: ") + m_server->baseUrl()
                                         + QStringLiteral("pictures/broken.jpg error: ") + request->error()),
                  1);
+    }
+
+    // Whatever the peer declares, streams or encodes, the transfer ends as soon as the body passes the
+    // picture bound.
+    void oversizedPictureIsCut_data()
+    {
+        QTest::addColumn<StreamedBody>("stream");
+        QTest::addColumn<QByteArray>("encoding");
+        StreamedBody declared;
+        declared.bytes = qint64(1) << 30;
+        declared.declareLength = true;
+        declared.chunkIntervalMs = 20; // reading it all would take minutes
+        QTest::newRow("1 GiB declared") << declared << QByteArray();
+        StreamedBody endless;
+        endless.chunkBytes = 256 * 1024;
+        QTest::newRow("endless chunked") << endless << QByteArray();
+        StreamedBody undeclared = endless;
+        undeclared.bytes = pictureBound + 1;
+        QTest::newRow("one byte too many, chunked") << undeclared << QByteArray();
+        QTest::newRow("endless gzip") << StreamedBody::endlessGzip() << QByteArray("gzip");
+    }
+    void oversizedPictureIsCut()
+    {
+        QFETCH(StreamedBody, stream);
+        QFETCH(QByteArray, encoding);
+        ScriptedAnswer answer{200, "", "image/jpeg"};
+        if (!encoding.isEmpty())
+            answer.headers.emplace_back("Content-Encoding", encoding.toStdString());
+        answer.stream = stream;
+        m_server->on("GET", "/pictures/huge.jpg", answer);
+        PictureLoader::Options bounded = options();
+        bounded.maxPictureBytes = pictureBound;
+        QVERIFY(resetResidentPeak());
+        const qint64 residentBefore = statusBytes("VmRSS");
+        {
+            StderrCapture log;
+            PictureLoader loader(bounded);
+            auto request = loader.load(m_server->baseUrl() + QStringLiteral("pictures/huge.jpg"), QSize(100, 100));
+            QVERIFY2(QTest::qWaitFor([&] { return request->isFinished(); }, 30000), "still loading after 30 s");
+            QCOMPARE(request->error(), QStringLiteral("picture larger than %1 bytes").arg(pictureBound));
+        }
+        const qint64 peakGrowth = statusBytes("VmHWM") - residentBefore;
+        qInfo("resident peak grew by %.1f MiB", peakGrowth / 1048576.0);
+#if !defined(__SANITIZE_ADDRESS__)
+        // Room for Qt's own read buffer, TLS and the in-process server; the bytes of a peer that is read on
+        // unchecked for a moment at loopback speed are many times more. (ASan keeps freed blocks resident.)
+        QVERIFY2(peakGrowth < 8 * pictureBound, qPrintable(QString::number(peakGrowth)));
+#endif
     }
 
     void refusedAddresses_data()
