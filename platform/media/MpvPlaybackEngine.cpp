@@ -7,7 +7,6 @@
 
 #include <QDebug>
 #include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QRegularExpression>
 
@@ -238,9 +237,11 @@ void MpvPlaybackEngine::resetItem()
     m_variants.clear();
     m_measuredVideoBitrate = notKnown;
     m_measuredAudioBitrate = notKnown;
-    if (m_playlistReply)
-        m_playlistReply->abort();
-    m_playlistBody.clear();
+    if (m_playlistReader) {
+        m_playlistReader->cancel();
+        m_playlistReader->deleteLater();
+        m_playlistReader = nullptr;
+    }
 }
 
 void MpvPlaybackEngine::setPlaying(bool playing)
@@ -508,29 +509,20 @@ void MpvPlaybackEngine::fetchMasterPlaylist(const QUrl &url)
     }
     QNetworkRequest request(url);
     request.setSslConfiguration(m_settings.tls);
-    request.setTransferTimeout(m_settings.networkTimeoutSeconds * 1000);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
-    QNetworkReply *reply = network->get(request);
-    reply->setParent(this);
-    m_playlistReply = reply;
-    const quint64 generation = loadGeneration();
-    connect(reply, &QNetworkReply::readyRead, this, [this, reply, generation] {
-        if (generation != loadGeneration())
+    MasterPlaylistReader::Limits limits;
+    limits.maxBytes = maxMasterPlaylistBytes;
+    limits.transferTimeoutMs = m_settings.networkTimeoutSeconds * 1000;
+    // Twice the silence allowed: a playlist that moves at all keeps the whole allowance.
+    limits.deadlineMs = 2 * limits.transferTimeoutMs;
+    auto *reader = new MasterPlaylistReader(*network, request, limits, this);
+    m_playlistReader = reader;
+    connect(reader, &MasterPlaylistReader::finished, this, [this, reader](const QList<HlsVariant> &variants) {
+        reader->deleteLater();
+        if (reader != m_playlistReader)
             return;
-        m_playlistBody += reply->readAll();
-        if (m_playlistBody.size() > maxMasterPlaylistBytes) {
-            m_playlistBody.clear();
-            reply->abort();
-        }
-    });
-    connect(reply, &QNetworkReply::finished, this, [this, reply, generation] {
-        reply->deleteLater();
-        if (generation != loadGeneration() || reply->error() != QNetworkReply::NoError)
-            return;
-        m_playlistBody += reply->readAll();
-        if (m_playlistBody.size() <= maxMasterPlaylistBytes)
-            m_variants = hlsVariants(m_playlistBody);
-        m_playlistBody.clear();
+        m_playlistReader = nullptr;
+        m_variants = variants;
         updateIndicatedBitrate();
     });
 }

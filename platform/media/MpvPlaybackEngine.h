@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/media/MasterPlaylist.h"
+#include "platform/media/MasterPlaylistReader.h"
 #include "platform/media/MpvCore.h"
 #include "platform/media/MpvEngineSettings.h"
 #include "platform/media/PlaybackEngine.h"
@@ -15,7 +16,6 @@
 struct mpv_event;
 struct mpv_event_property;
 struct mpv_event_log_message;
-class QNetworkReply;
 
 namespace quenvia {
 
@@ -88,8 +88,7 @@ private:
     QList<HlsVariant> m_variants;
     double m_measuredVideoBitrate = std::numeric_limits<double>::quiet_NaN();
     double m_measuredAudioBitrate = std::numeric_limits<double>::quiet_NaN();
-    QPointer<QNetworkReply> m_playlistReply;
-    QByteArray m_playlistBody;
+    QPointer<MasterPlaylistReader> m_playlistReader;
 };
 
 } // namespace quenvia
