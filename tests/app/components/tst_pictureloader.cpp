@@ -1,5 +1,6 @@
 #include "components/PictureLoader.h"
 
+#include "ResidentMemory.h"
 #include "ScriptedServer.h"
 #include "TestPaths.h"
 
@@ -79,25 +80,6 @@ qint64 folderSize(const QString &folder)
 bool settle(const std::shared_ptr<PictureRequest> &request)
 {
     return QTest::qWaitFor([&] { return request->isFinished(); }, 10000);
-}
-
-// A line of /proc/self/status in bytes ("VmRSS", "VmHWM").
-qint64 statusBytes(const QByteArray &field)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    status.open(QIODevice::ReadOnly);
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith(field + ':'))
-            return line.mid(field.size() + 1).trimmed().split(' ').first().toLongLong() * 1024;
-    }
-    return -1;
-}
-
-// Sets the process's resident peak back to what it holds now (Linux: 5 into clear_refs).
-bool resetResidentPeak()
-{
-    QFile clearRefs(QStringLiteral("/proc/self/clear_refs"));
-    return clearRefs.open(QIODevice::WriteOnly) && clearRefs.write("5") == 1;
 }
 
 int linesWith(const QString &text, const QString &part)
@@ -256,8 +238,8 @@ private Q_SLOTS:
         m_server->on("GET", "/pictures/huge.jpg", answer);
         PictureLoader::Options bounded = options();
         bounded.maxPictureBytes = pictureBound;
-        QVERIFY(resetResidentPeak());
-        const qint64 residentBefore = statusBytes("VmRSS");
+        QVERIFY(quenvia::test::resetResidentPeak());
+        const qint64 residentBefore = quenvia::test::residentBytes();
         {
             StderrCapture log;
             PictureLoader loader(bounded);
@@ -265,7 +247,7 @@ private Q_SLOTS:
             QVERIFY2(QTest::qWaitFor([&] { return request->isFinished(); }, 30000), "still loading after 30 s");
             QCOMPARE(request->error(), QStringLiteral("picture larger than %1 bytes").arg(pictureBound));
         }
-        const qint64 peakGrowth = statusBytes("VmHWM") - residentBefore;
+        const qint64 peakGrowth = quenvia::test::residentPeakBytes() - residentBefore;
         qInfo("resident peak grew by %.1f MiB", peakGrowth / 1048576.0);
 #if !defined(__SANITIZE_ADDRESS__)
         // Room for Qt's own read buffer, TLS and the in-process server; the bytes of a peer that is read on
