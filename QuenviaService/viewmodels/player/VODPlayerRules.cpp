@@ -31,6 +31,15 @@ bool VODPlayerRules::asksToContinue(const QDateTime &createdDate, const QDateTim
     return DateExtensions::hours(now, createdDate) > PlayerConst::continueWatchHours;
 }
 
+bool VODPlayerRules::resumesAt(qint64 position, double duration)
+{
+    if (position <= 0)
+        return false;
+    if (!std::isfinite(duration) || duration <= 0)
+        return true;
+    return endAction(double(position) / duration, false) == VODPlayerEndAction::none;
+}
+
 VODPlayerEndAction VODPlayerRules::endAction(double currentProgress, bool hasNextAsset)
 {
     if (!(currentProgress >= endProgress))

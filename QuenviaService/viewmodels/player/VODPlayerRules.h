@@ -43,6 +43,11 @@ public:
     // future date never asks.
     static bool asksToContinue(const QDateTime &createdDate, const QDateTime &now);
 
+    // Whether a bookmark is where playback picks up: a position the end rule would end at once (at
+    // 99 % of the duration or beyond it) starts over instead, so a film watched to its end can be
+    // watched again. An unknown duration keeps the bookmark.
+    static bool resumesAt(qint64 position, double duration);
+
     // The end rule of the screen's tick: at 99 % or more (a NaN progress is not) close or play the
     // next asset.
     static VODPlayerEndAction endAction(double currentProgress, bool hasNextAsset);

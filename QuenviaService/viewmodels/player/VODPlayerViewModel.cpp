@@ -211,25 +211,16 @@ QCoro::Task<> VODPlayerViewModel::startPlayback(QUuid assetId)
         fillItem(*m_asset);
         const auto url = PlayerItemHelper::contentURL(m_item.streamUrl);
         qInfo().noquote() << "Stream url: " + (url ? loggableUrl(*url) : QStringLiteral("(not an http or https address)"));
+        // The item loads paused; with a bookmark it waits for its duration to tell where to start.
         m_engine->load(url.value_or(QUrl()), russianFirst());
-        if (bookmark) {
-            m_engine->seek(double(bookmark->position));
-            if (VODPlayerRules::asksToContinue(bookmark->createdDate, QDateTime::currentDateTime())) {
-                setFlag(m_isContinueWatchDialog, true);
-                m_engine->pause();
-            } else {
-                m_engine->play();
-            }
-        } else {
+        if (!bookmark)
             m_engine->play();
-        }
 
         const auto outcome = co_await m_engine->waitUntilLoaded(loadBound);
         if (!isCurrent(self, session))
             co_return;
         if (outcome != PlaybackEngine::LoadOutcome::loaded) {
             qInfo().noquote() << itemErrorLine + m_engine->itemError();
-            setFlag(m_isContinueWatchDialog, false);
             if (lastAttempt) {
                 // Never a black screen: the last failure says so.
                 setErrorMessage(playbackErrorText());
@@ -237,6 +228,8 @@ QCoro::Task<> VODPlayerViewModel::startPlayback(QUuid assetId)
             }
             continue;
         }
+        if (bookmark)
+            resumeAt(*bookmark);
         m_playingId = m_item.id;
         m_bookmarkReadFailed = bookmarkReadFailed;
         loadAudioTracks();
@@ -245,6 +238,19 @@ QCoro::Task<> VODPlayerViewModel::startPlayback(QUuid assetId)
         Q_EMIT playbackStarted();
         co_return;
     }
+}
+
+void VODPlayerViewModel::resumeAt(const BookmarkDto &bookmark)
+{
+    if (!VODPlayerRules::resumesAt(bookmark.position, m_engine->duration())) {
+        m_engine->play();
+        return;
+    }
+    m_engine->seek(double(bookmark.position));
+    if (VODPlayerRules::asksToContinue(bookmark.createdDate, QDateTime::currentDateTime()))
+        setFlag(m_isContinueWatchDialog, true);
+    else
+        m_engine->play();
 }
 
 void VODPlayerViewModel::start(const QString &assetId)

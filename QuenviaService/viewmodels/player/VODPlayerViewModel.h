@@ -203,6 +203,8 @@ private:
     // Start step 4 and 5: an asset without an address is fetched again after a token refresh; still
     // without one, the viewer has no rights.
     QCoro::Task<AddressCheck> ensureAddress(quint64 session, QUuid assetId);
+    // The loaded item starts at the bookmark (asking first when it is old) or, at the end, over.
+    void resumeAt(const BookmarkDto &bookmark);
     void setAsset(const AssetDto &asset);
     void fillItem(const AssetDto &asset);
     void setErrorMessage(const QString &text);

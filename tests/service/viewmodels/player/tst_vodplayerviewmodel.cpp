@@ -272,6 +272,35 @@ private Q_SLOTS:
         }
     }
 
+    void aBookmarkAtTheEndStartsOver_data()
+    {
+        QTest::addColumn<int>("position");
+        QTest::addColumn<int>("ageHours");
+        QTest::addColumn<double>("duration");
+        QTest::addColumn<bool>("resumes");
+        QTest::newRow("just before 99 %") << 5345 << 1 << 5400.0 << true;
+        QTest::newRow("at 99 %") << 5346 << 1 << 5400.0 << false;
+        QTest::newRow("beyond the end") << 9000 << 1 << 5400.0 << false;
+        QTest::newRow("old and at the end: no question") << 5399 << 100 << 5400.0 << false;
+        QTest::newRow("duration not known") << 9000 << 1 << notANumber << true;
+    }
+    void aBookmarkAtTheEndStartsOver()
+    {
+        QFETCH(int, position);
+        QFETCH(int, ageHours);
+        QFETCH(double, duration);
+        QFETCH(bool, resumes);
+        const QUuid id = uuid(1);
+        ScriptedLoad load;
+        load.duration = duration;
+        const QDateTime created = QDateTime::currentDateTimeUtc().addSecs(-qint64(ageHours) * 3600);
+        auto &player = startedFilm(id, Json::array({bookmark(id, position, created)}), {load});
+        QCOMPARE(m_engine->journal().contains(u"seek %1"_qs.arg(position)), resumes);
+        QVERIFY(!player.isContinueWatchDialog());
+        QVERIFY(!m_engine->isPaused());
+        QCOMPARE(m_engine->currentTime(), resumes ? double(position) : 0.0);
+    }
+
     void theNewestBookmarkOfThisAssetGivesThePosition()
     {
         const QUuid id = uuid(1);
