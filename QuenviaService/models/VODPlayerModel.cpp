@@ -29,7 +29,9 @@ bool VODPlayerModel::applyPosition(double currentTime)
 
 QString VODPlayerModel::positionText() const
 {
-    return TimeIntervalExtensions::hoursMinutesSeconds(nextProgressPosition.value_or(currentProgress) * duration);
+    // To the millisecond first: 11 / duration * duration must read 11 s, not 10.999... cut to 10.
+    const double seconds = nextProgressPosition.value_or(currentProgress) * duration;
+    return TimeIntervalExtensions::hoursMinutesSeconds(std::isfinite(seconds) ? std::round(seconds * 1000) / 1000 : seconds);
 }
 
 } // namespace quenvia

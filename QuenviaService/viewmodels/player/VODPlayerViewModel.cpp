@@ -326,11 +326,14 @@ void VODPlayerViewModel::selectAudioTrack(int index)
 
 void VODPlayerViewModel::refreshDuration()
 {
-    if (m_item.duration != 0 && !std::isnan(m_item.duration))
-        return;
     if (!m_engine->hasItem())
         return;
     const double duration = m_engine->duration();
+    // A stream's duration can be refined once it plays: a known one follows the engine's, so the
+    // slider's fraction and its clock texts use the same duration as the jumps.
+    const bool known = m_item.duration != 0 && !std::isnan(m_item.duration);
+    if (known && !isFinitePositive(duration))
+        return;
     if (m_item.duration == duration || (std::isnan(duration) && std::isnan(m_item.duration)))
         return;
     m_item.duration = duration;
@@ -537,6 +540,7 @@ void VODPlayerViewModel::seekTo(int seconds)
 
 void VODPlayerViewModel::seekForward()
 {
+    refreshDuration();
     const auto time = jumpStart();
     if (!time)
         return;
@@ -553,6 +557,7 @@ void VODPlayerViewModel::seekForward()
 
 void VODPlayerViewModel::seekBackward()
 {
+    refreshDuration();
     const auto time = jumpStart();
     if (!time)
         return;

@@ -58,6 +58,8 @@ private Q_SLOTS:
         QTest::newRow("duration still NaN") << 0.5 << std::optional<double>() << kNaN << "unknown";
         QTest::newRow("live, infinite") << 0.5 << std::optional<double>() << kInf << "unknown";
         QTest::newRow("at the start") << 0.0 << std::optional<double>() << 7200.0 << "unknown";
+        // 13 / 180 * 180 is 12.999999999999998 in doubles.
+        QTest::newRow("a whole second through the fraction") << 13 / 180.0 << std::optional<double>() << 180.0 << "00:00:13";
     }
     void positionText()
     {
