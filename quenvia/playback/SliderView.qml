@@ -30,7 +30,8 @@ Column {
         Text {
             id: label
             objectName: "sliderTimeLabel"
-            x: root.labelPosition * root.viewWidth + root.labelOffset
+            // Never before the bar's start: near the start the inset would push it off the screen.
+            x: Math.max(0, root.labelPosition * root.viewWidth + root.labelOffset)
             width: 150
             text: root.timeLabel
             textFormat: Text.PlainText

@@ -31,6 +31,8 @@ Item {
                 {tag: "pending", props: {currentPosition: 0.2, hasNextPosition: true, nextPosition: 0.5}, x: 500 - 67},
                 {tag: "pending at 0.9", props: {hasNextPosition: true, nextPosition: 0.9}, x: 900 - 67},
                 {tag: "pending past 0.9", props: {hasNextPosition: true, nextPosition: 0.91}, x: 910 - 134},
+                {tag: "at the start: held to the bar", props: {currentPosition: 0}, x: 0},
+                {tag: "near the start", props: {currentPosition: 0.03}, x: 0},
             ]
         }
         function test_labelFollowsThePosition(data) {
