@@ -17,6 +17,8 @@ Item {
     property bool highlight: false
     // False while the owner's action still runs: presses are then ignored.
     property bool acceptsPress: true
+    // How far focus lifts the card.
+    readonly property real liftScale: 1.08
     // Content is clipped to the card's rectangle.
     property alias clipContent: face.clip
 
@@ -29,7 +31,7 @@ Item {
 
     activeFocusOnTab: true
     z: activeFocus ? 1 : 0
-    scale: lifts && activeFocus ? 1.08 : 1.0
+    scale: lifts && activeFocus ? liftScale : 1.0
     Behavior on scale { NumberAnimation { duration: 120; easing.type: Easing.OutCubic } }
 
     Rectangle {

@@ -61,7 +61,9 @@ FocusScope {
         Text {
             objectName: "name"
             width: parent.width
-            topPadding: 12
+            // Clears the edge of the lifted card; drawn over its shadow.
+            topPadding: 12 + card.height * (card.liftScale - 1) / 2 + 4
+            z: 2
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap
             text: root.fullName

@@ -17,6 +17,7 @@ Item {
     Component { id: continueCard; AssetContinueCellView { assetId: "00000000-0000-4000-8000-000000000012"; title: "Серия"; coordinator: navigation } }
     Component { id: channel; ChannelHCellView { channelId: "00000000-0000-4000-8000-000000000013"; title: "Канал"; coordinator: navigation } }
     Component { id: key; DigitButtonView {} }
+    Component { id: person; PersonVCellButtonView { personId: "00000000-0000-4000-8000-000000000014"; fullName: "Анна Сергеевна Белова"; coordinator: navigation } }
 
     TestCase {
         name: "Components"
@@ -247,6 +248,19 @@ Item {
             compare(findChild(item, "digit").parent.scale, 1.0)
             keyClick(Qt.Key_Return)
             compare(typed, [0, 0])
+        }
+
+        // The focused card lifts over its own name: the name stays clear of the card's edge and above its shadow.
+        function test_personNameClearOfLiftedCard() {
+            const item = createTemporaryObject(person, scene)
+            const card = findChild(item, "card")
+            const name = findChild(item, "name")
+            card.forceActiveFocus()
+            tryCompare(card, "scale", card.liftScale)
+            const cardBottom = card.mapToItem(item, 0, card.height).y
+            const textTop = name.mapToItem(item, 0, name.topPadding).y
+            verify(cardBottom < textTop, `card ends at ${cardBottom}, its name starts at ${textTop}`)
+            verify(name.z > card.z)
         }
     }
 }
