@@ -1,5 +1,7 @@
 #include "viewmodels/shell/UserInfo.h"
 
+#include "services/AuthChanges.h"
+#include "services/AuthService.h"
 #include "viewmodels/shell/ServiceBindings.h"
 
 #include <QDebug>
@@ -24,6 +26,16 @@ QCoro::Task<> runSwitch(UserInfo::ProfileSwitcher switcher, QUuid profileId)
 UserInfo::UserInfo(QObject *parent)
     : UserInfo(serviceProfileSwitcher(), parent)
 {
+    // The server can end the session (a refused refresh): the screens must not
+    // go on showing the account while the app browses anonymously.
+    m_accountPair = AuthService::isAuthorized();
+    connect(&AuthChanges::instance(), &AuthChanges::pairChanged, this, [this] {
+        const bool accountPair = AuthService::isAuthorized();
+        const bool ended = m_accountPair && !accountPair;
+        m_accountPair = accountPair;
+        if (ended && m_isAuth)
+            clear();
+    });
 }
 
 UserInfo::UserInfo(ProfileSwitcher switcher, QObject *parent)

@@ -31,7 +31,8 @@ public:
     // Asks the server to switch this device to a profile; true when it did.
     using ProfileSwitcher = std::function<QCoro::Task<bool>(QUuid)>;
 
-    // Switches through the token store.
+    // Switches through the token store, and signs out locally when the stored
+    // pair stops naming an account.
     explicit UserInfo(QObject *parent = nullptr);
     UserInfo(ProfileSwitcher switcher, QObject *parent = nullptr);
 
@@ -72,6 +73,8 @@ Q_SIGNALS:
 private:
     ProfileSwitcher m_switcher;
     bool m_isAuth = false;
+    // Whether the stored token pair named an account when last looked at.
+    bool m_accountPair = false;
     QUuid m_profileId = QUuid::createUuid();
     QString m_name;
     bool m_isChild = false;

@@ -10,6 +10,7 @@
 #include "helpers/KeychainHelper.h"
 #include "services/AppSettings.h"
 #include "services/AuthService.h"
+#include "viewmodels/shell/UserInfo.h"
 
 #include <QCoroTask>
 #include <QCoroTimer>
@@ -211,6 +212,8 @@ private Q_SLOTS:
         QFETCH(ScriptedAnswer, answer);
         Peer peer;
         const auto pair = signIn(peer.backend);
+        UserInfo user;
+        user.setProfile(ProfileModel{});
         peer.backend.expireAccessTokens();
         peer.server.on("POST", refreshPath, answer);
         HttpSession::tokenSession().setTransferTimeout(300ms);
@@ -222,6 +225,8 @@ private Q_SLOTS:
         QCOMPARE(stored(), asInfo(pair));
         QCOMPARE(storedAcrossRestart(), asInfo(pair));
         QVERIFY(AuthService::isAuthorized());
+        QCoreApplication::processEvents();
+        QVERIFY(user.isAuth());
         QCOMPARE(peer.server.count("POST", anonymousPath), 0);
         QVERIFY(peer.server.count("POST", refreshPath) >= 1);
     }
@@ -239,11 +244,15 @@ private Q_SLOTS:
         QFETCH(int, status);
         Peer peer;
         const auto pair = signIn(peer.backend);
+        UserInfo user;
+        user.setProfile(ProfileModel{});
         peer.backend.expireAccessTokens();
         // Even a refusal that looks like a token pair is a refusal.
         peer.server.on("POST", refreshPath, {status, TokenBackend::tokenAnswer(pair)});
 
         QVERIFY(QCoro::waitFor(probe()).ok);
+        // The account's session ended: the screens stop showing it.
+        QTRY_VERIFY(!user.isAuth());
         QCOMPARE(peer.server.count("POST", refreshPath), 1);
         QCOMPARE(peer.server.count("POST", anonymousPath), 1);
         QVERIFY(!AuthService::isAuthorized());
