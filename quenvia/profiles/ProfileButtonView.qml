@@ -12,6 +12,8 @@ CardButton {
     property string iconSelected
     // Absent (undefined or empty): no description line.
     property var description
+    // The profile on show now: a check mark on the picture.
+    property bool current: false
 
     lifts: true
     width: 260
@@ -29,6 +31,24 @@ CardButton {
             sourceSize.width: 220
             sourceSize.height: 220
             source: "qrc:/Quenvia/assets/" + (root.activeFocus ? root.iconSelected : root.icon) + ".svg"
+
+            Rectangle {
+                objectName: "currentMark"
+                anchors.right: parent.right
+                anchors.top: parent.top
+                width: 64
+                height: 64
+                radius: 32
+                color: Theme.primaryColor
+                visible: root.current
+
+                Symbol {
+                    anchors.centerIn: parent
+                    name: "checkmark"
+                    color: Theme.black
+                    size: 32
+                }
+            }
         }
 
         Text {

@@ -4,11 +4,15 @@ import Quenvia
 
 // "Кто будет смотреть?": one card per profile of the account, in the server's
 // order, then "Добавить", which shows how profiles are edited on the web site.
+// Leaving a child's profile that has a PIN code (the one the stored token
+// names) for another profile asks for that code first.
 FocusScope {
     id: root
 
     required property AppViewModel appViewModel
     property bool isProfileEditPresent: false
+    // The card waiting for the PIN code, -1 for none.
+    property int pinCodeIndex: -1
     readonly property var profiles: appViewModel.profiles
 
     Rectangle {
@@ -67,10 +71,14 @@ FocusScope {
                 description: isAddCard ? undefined : profile.description
                 onActiveFocusChanged: if (activeFocus) cards.currentIndex = index
                 onClicked: {
-                    if (isAddCard)
+                    if (isAddCard) {
                         root.isProfileEditPresent = true
-                    else
+                    } else if (root.appViewModel.pinCodeNeeded(index)) {
+                        root.pinCodeIndex = index
+                        pinCodeSheet.open()
+                    } else {
                         root.appViewModel.selectProfile(index)
+                    }
                 }
             }
         }
@@ -85,6 +93,61 @@ FocusScope {
         ProfileEditView {
             anchors.fill: parent
             focus: true
+        }
+    }
+
+    ModalLayer {
+        id: pinCodeSheet
+        objectName: "pinCodeSheet"
+        dim: Theme.backgroundColor
+        onDismissed: root.pinCodeIndex = -1
+
+        ComponentView {
+            anchors.fill: parent
+            focus: true
+            sourceComponent: pinCodeSheet.opened ? pinCodeComponent : null
+        }
+    }
+
+    Component {
+        id: pinCodeComponent
+        FocusScope {
+            focus: true
+
+            ProfilePinCodeViewModel {
+                id: pickerPinViewModel
+                checkProfileId: root.appViewModel.lockedProfileId
+                nextProfileId: root.pinCodeIndex >= 0 ? root.profiles[root.pinCodeIndex].id : ""
+                viewState: PinCodeView.Check
+                descriptionText: root.appViewModel.pinCodeDescription(root.pinCodeIndex)
+                switchesProfile: false
+                onAccepted: {
+                    const index = root.pinCodeIndex
+                    root.appViewModel.unlock()
+                    // Closed once the view model has finished with its signal.
+                    Qt.callLater(() => {
+                        pinCodeSheet.close()
+                        root.appViewModel.selectProfile(index)
+                    })
+                }
+            }
+
+            StateHost {
+                anchors.fill: parent
+                focus: true
+                status: pickerPinViewModel.state
+                onLoad: pickerPinViewModel.loadData()
+                onRetry: pickerPinViewModel.retry()
+                loaded: Component {
+                    ProfilePinCodePanel {
+                        focus: true
+                        viewModel: pickerPinViewModel
+                    }
+                }
+            }
+
+            Component.onCompleted: pickerPinViewModel.appear()
+            Component.onDestruction: pickerPinViewModel.disappear()
         }
     }
 

@@ -22,8 +22,12 @@ SpatialScope {
         focus: true
         sourceComponent: {
             switch (root.route.kind) {
+            case RouteKind.Profiles:
+                return profilesComponent
             case RouteKind.ProfileEdit:
                 return profileEditComponent
+            case RouteKind.ProfilePinCodeView:
+                return profilePinCodeComponent
             case RouteKind.Subscriptions:
                 return subscriptionsComponent
             case RouteKind.Settings:
@@ -51,6 +55,29 @@ SpatialScope {
             default:
                 return placeholderComponent
             }
+        }
+    }
+
+    Component {
+        id: profilesComponent
+        ProfilesView {
+            focus: true
+            coordinator: root.coordinator
+            userInfo: root.userInfo
+        }
+    }
+
+    Component {
+        id: profilePinCodeComponent
+        ProfilePinCodeView {
+            focus: true
+            coordinator: root.coordinator
+            userInfo: root.userInfo
+            checkProfileId: root.route.payload.checkProfileId
+            nextProfileId: root.route.payload.nextProfileId
+            lastCallDate: root.route.payload.lastCallDate
+            viewState: root.route.payload.viewState
+            descriptionText: root.route.payload.descriptionText
         }
     }
 

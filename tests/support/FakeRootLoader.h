@@ -22,6 +22,8 @@ public:
     bool authorized = false;
     bool profilesFail = false;
     std::vector<ProfileDto> profiles;
+    // The profile the stored token names.
+    std::optional<QUuid> storedProfile;
     // Each request first waits this long, as a real one does; zero answers at once.
     std::chrono::milliseconds delay{1};
 
@@ -75,6 +77,8 @@ public:
         ++logoutCalls;
         calls << QStringLiteral("logout");
     }
+
+    std::optional<QUuid> storedProfileId() override { return storedProfile; }
 };
 
 } // namespace quenvia::test

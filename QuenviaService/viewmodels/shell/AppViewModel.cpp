@@ -2,17 +2,13 @@
 
 #include "constants/MainSectionConst.h"
 
+#include "viewmodels/profiles/ProfileTexts.h"
 #include "viewmodels/shell/ServiceBindings.h"
 
 #include <QDebug>
 #include <QPointer>
 
 namespace quenvia {
-
-namespace {
-
-
-} // namespace
 
 AppViewModel::AppViewModel(QObject *parent)
     : AppViewModel(serviceRootLoader(), parent)
@@ -87,10 +83,38 @@ void AppViewModel::retry()
 void AppViewModel::selectProfile(int index)
 {
     const QList<ProfileModel> list = profiles();
-    if (index < 0 || index >= list.size())
+    if (index < 0 || index >= list.size() || pinCodeNeeded(index))
         return;
     setSelectedProfile(list.at(index));
     setScreenState(ScreenState::Content);
+}
+
+bool AppViewModel::pinCodeNeeded(int index) const
+{
+    const QList<ProfileModel> list = profiles();
+    return m_lockedProfileId && index >= 0 && index < list.size() && list.at(index).id != *m_lockedProfileId;
+}
+
+QString AppViewModel::pinCodeDescription(int index) const
+{
+    const QList<ProfileModel> list = profiles();
+    if (!m_lockedProfileId || index < 0 || index >= list.size())
+        return {};
+    for (const ProfileModel &profile : list)
+        if (profile.id == *m_lockedProfileId)
+            return ProfileTexts::leaveText(profile.name, list.at(index).name);
+    return {};
+}
+
+void AppViewModel::unlock()
+{
+    m_lockedProfileId.reset();
+    Q_EMIT stateChanged();
+}
+
+QString AppViewModel::lockedProfileIdText() const
+{
+    return m_lockedProfileId ? m_lockedProfileId->toString(QUuid::WithoutBraces) : QString();
 }
 
 void AppViewModel::setState(ViewModelState<QList<ProfileModel>> state)
@@ -159,6 +183,12 @@ QCoro::Task<> AppViewModel::load(std::shared_ptr<RootLoader> loader)
     profiles.reserve(static_cast<qsizetype>(dtos.size()));
     for (const ProfileDto &dto : dtos)
         profiles.append(ProfileModel::fromDto(dto));
+    // A restart must not open the lock of a child's profile.
+    m_lockedProfileId.reset();
+    const std::optional<QUuid> stored = loader->storedProfileId();
+    for (const ProfileModel &profile : profiles)
+        if (stored && profile.id == *stored && profile.isChild && profile.pinCode)
+            m_lockedProfileId = profile.id;
     setState(State::loaded(std::move(profiles)));
 }
 

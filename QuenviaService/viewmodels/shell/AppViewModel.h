@@ -27,6 +27,9 @@ class AppViewModel : public QObject
     Q_PROPERTY(bool hasSelectedProfile READ hasSelectedProfile NOTIFY selectedProfileChanged)
     Q_PROPERTY(QString alertTitle READ alertTitle NOTIFY alertTitleChanged)
     Q_PROPERTY(QVariant alertMessage READ alertMessageValue NOTIFY alertMessageChanged)
+    // The child's profile, with a PIN code, that the stored token names: leaving
+    // it for another profile needs that code. "" when there is none.
+    Q_PROPERTY(QString lockedProfileId READ lockedProfileIdText NOTIFY stateChanged)
 
 public:
     enum class ScreenState { Profiles, Content };
@@ -61,8 +64,16 @@ public:
     Q_INVOKABLE void loadData();
     // The error view's retry: back to idle, so the idle placeholder loads again.
     Q_INVOKABLE void retry();
-    // The picker's choice: that profile, then the content root.
+    // The picker's choice: that profile, then the content root; nothing while
+    // the choice needs the PIN code (pinCodeNeeded(index)).
     Q_INVOKABLE void selectProfile(int index);
+    // Choosing that profile leaves the locked profile for another one.
+    Q_INVOKABLE bool pinCodeNeeded(int index) const;
+    // What the PIN screen says for that choice.
+    Q_INVOKABLE QString pinCodeDescription(int index) const;
+    // The locked profile's PIN code was typed correctly: the choice is free.
+    Q_INVOKABLE void unlock();
+    QString lockedProfileIdText() const;
 
 Q_SIGNALS:
     void stateChanged();
@@ -82,6 +93,7 @@ private:
     ScreenState m_screenState = ScreenState::Profiles;
     bool m_isShowMainSectionTv = false;
     std::optional<ProfileModel> m_selectedProfile;
+    std::optional<QUuid> m_lockedProfileId;
     QString m_alertTitle;
     std::optional<QString> m_alertMessage;
 };

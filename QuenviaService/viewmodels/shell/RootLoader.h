@@ -3,13 +3,16 @@
 #include "dto/mainsection/MainSectionDto.h"
 
 #include <QCoroTask>
+#include <QUuid>
 
+#include <optional>
 #include <vector>
 
 namespace quenvia {
 
 // What the start-up load asks of the service: the main sections, whether a
-// user is signed in, the account's profiles, and the local sign-out. The
+// user is signed in, the account's profiles, the profile the stored token
+// names, and the local sign-out. The
 // requests throw the HTTP layer's errors unchanged.
 class RootLoader
 {
@@ -20,6 +23,8 @@ public:
     virtual bool isAuthorized() = 0;
     virtual QCoro::Task<std::vector<ProfileDto>> getProfiles() = 0;
     virtual void logout() = 0;
+    // The profile the stored token names; none when there is none.
+    virtual std::optional<QUuid> storedProfileId() { return std::nullopt; }
 };
 
 } // namespace quenvia

@@ -16,6 +16,7 @@ public:
     bool isAuthorized() override { return AuthService::isAuthorized(); }
     QCoro::Task<std::vector<ProfileDto>> getProfiles() override { return AccountApiClient().getProfiles(); }
     void logout() override { AuthService::logout(); }
+    std::optional<QUuid> storedProfileId() override { return AuthService::getProfileId(); }
 };
 
 } // namespace

@@ -237,6 +237,63 @@ private Q_SLOTS:
         QCOMPARE(viewModel.selectedProfile()->id, loader->profiles[1].id);
         QCOMPARE(viewModel.screenState(), Screen::Content);
     }
+
+    // The lock of a child's profile with a PIN code survives a restart: the
+    // picker asks for the code when the stored token names that profile.
+    void pickerLock_data()
+    {
+        QTest::addColumn<int>("stored");     // index into the profiles, -1 none
+        QTest::addColumn<QList<bool>>("needed");
+        // Adult, child with PIN, child without PIN.
+        QTest::newRow("token on the locked child") << 1 << QList<bool>{true, false, true};
+        QTest::newRow("token on the adult") << 0 << QList<bool>{false, false, false};
+        QTest::newRow("token on a child without PIN") << 2 << QList<bool>{false, false, false};
+        QTest::newRow("no profile in the token") << -1 << QList<bool>{false, false, false};
+    }
+
+    void pickerLock()
+    {
+        QFETCH(int, stored);
+        QFETCH(QList<bool>, needed);
+        auto loader = std::make_shared<ScriptedLoader>();
+        loader->authorized = true;
+        loader->profiles = {profile(QStringLiteral("Андрей"), false),
+                            profile(QStringLiteral("Маша"), true, MpaaRating::PG, QStringLiteral("1234")),
+                            profile(QStringLiteral("Ваня"), true)};
+        if (stored >= 0)
+            loader->storedProfile = loader->profiles[size_t(stored)].id;
+        AppViewModel viewModel(loader);
+        viewModel.loadData();
+        waitUntilSettled(viewModel);
+
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(viewModel.pinCodeNeeded(i), needed[i]);
+        QVERIFY(!viewModel.pinCodeNeeded(7));
+        if (!needed[0]) {
+            QVERIFY(viewModel.lockedProfileIdText().isEmpty());
+            return;
+        }
+        QCOMPARE(viewModel.lockedProfileIdText(), loader->profiles[1].id.toString(QUuid::WithoutBraces));
+        QCOMPARE(viewModel.pinCodeDescription(0),
+                 QStringLiteral("Профиль «Маша» защищен PIN-кодом. Введите его, чтобы перейти в профиль «Андрей»"));
+
+        // Choosing another profile does nothing until the code was typed.
+        viewModel.selectProfile(0);
+        QVERIFY(!viewModel.hasSelectedProfile());
+        QCOMPARE(viewModel.screenState(), Screen::Profiles);
+        // The locked profile itself is free.
+        AppViewModel again(loader);
+        again.loadData();
+        waitUntilSettled(again);
+        again.selectProfile(1);
+        QCOMPARE(again.selectedProfile()->id, loader->profiles[1].id);
+
+        viewModel.unlock();
+        QVERIFY(!viewModel.pinCodeNeeded(0));
+        viewModel.selectProfile(0);
+        QCOMPARE(viewModel.selectedProfile()->id, loader->profiles[0].id);
+        QCOMPARE(viewModel.screenState(), Screen::Content);
+    }
 };
 
 QTEST_GUILESS_MAIN(AppViewModelTest)
