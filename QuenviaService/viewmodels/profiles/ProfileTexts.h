@@ -26,7 +26,7 @@ inline QString newTitle() { return QStringLiteral("Придумайте PIN-ко
 inline QString confirmTitle() { return QStringLiteral("Повторите PIN-код"); }
 inline QString reminderText()
 {
-    return QStringLiteral("Робот позвонит на номер, привязанный к аккаунту, и продиктует PIN-код. Введите его здесь");
+    return QStringLiteral("Сейчас робот позвонит на номер, привязанный к аккаунту, и продиктует PIN-код. Введите его здесь");
 }
 // «Маша» with the typographic quotes of the screens.
 inline QString quoted(const QString &name) { return QStringLiteral("«") + name + QStringLiteral("»"); }
