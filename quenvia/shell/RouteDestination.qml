@@ -73,11 +73,11 @@ SpatialScope {
             focus: true
             coordinator: root.coordinator
             userInfo: root.userInfo
-            checkProfileId: root.route.payload.checkProfileId
-            nextProfileId: root.route.payload.nextProfileId
-            lastCallDate: root.route.payload.lastCallDate
-            viewState: root.route.payload.viewState
-            descriptionText: root.route.payload.descriptionText
+            checkProfileId: root.route.checkProfileId
+            nextProfileId: root.route.nextProfileId
+            lastCallDate: root.route.lastCallDate
+            viewState: root.route.viewState
+            descriptionText: root.route.descriptionText
         }
     }
 

@@ -196,6 +196,30 @@ QDateTime QuenviaRoute::lastCallDate() const
     return {};
 }
 
+QString QuenviaRoute::checkProfileIdText() const
+{
+    const auto *v = as<ProfilePinCode>();
+    return v ? uuidText(v->checkProfileId) : QString();
+}
+
+QString QuenviaRoute::nextProfileIdText() const
+{
+    const auto *v = as<ProfilePinCode>();
+    return v ? uuidText(v->nextProfileId) : QString();
+}
+
+int QuenviaRoute::viewStateValue() const
+{
+    const auto *v = as<ProfilePinCode>();
+    return v ? pinState(v->viewState) : -1;
+}
+
+QString QuenviaRoute::descriptionText() const
+{
+    const auto *v = as<ProfilePinCode>();
+    return v ? v->descriptionText : QString();
+}
+
 size_t qHash(const QuenviaRoute &route, size_t seed)
 {
     using R = QuenviaRoute;

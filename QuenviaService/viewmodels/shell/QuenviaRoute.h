@@ -61,6 +61,11 @@ class QuenviaRoute
     Q_PROPERTY(QString uri READ uri CONSTANT)
     Q_PROPERTY(QString phone READ phone CONSTANT)
     Q_PROPERTY(QDateTime lastCallDate READ lastCallDate CONSTANT)
+    Q_PROPERTY(QString checkProfileId READ checkProfileIdText CONSTANT)
+    Q_PROPERTY(QString nextProfileId READ nextProfileIdText CONSTANT)
+    // A PinCodeView value; -1 for another case.
+    Q_PROPERTY(int viewState READ viewStateValue CONSTANT)
+    Q_PROPERTY(QString descriptionText READ descriptionText CONSTANT)
 
 public:
     // Declaration order of the cases; also the order of the payload variant.
@@ -198,6 +203,11 @@ public:
     QString phone() const;
     // The AuthCode or ProfilePinCode last call date.
     QDateTime lastCallDate() const;
+    // The ProfilePinCode fields.
+    QString checkProfileIdText() const;
+    QString nextProfileIdText() const;
+    int viewStateValue() const;
+    QString descriptionText() const;
 
     // Typed access to one case's payload; nothing for another case.
     template <typename T>

@@ -198,6 +198,23 @@ Item {
             compare(content.controller.userInfo.name, "Андрей")
         }
 
+        // "Добавить" shows how profiles are edited; Back returns to it.
+        function test_addCardShowsTheWebSite() {
+            const content = contentAs("Андрей")
+            openProfiles(content)
+            tryVerify(() => onTop(content, "profileCard0").activeFocus)
+            keyClick(Qt.Key_Right)
+            keyClick(Qt.Key_Right)
+            verify(onTop(content, "addProfileCard").activeFocus)
+            verify(!onTop(content, "pinCodeButton").visible)
+            keyClick(Qt.Key_Return)
+            tryCompare(content.coordinator, "depth", 2)
+            compare(content.coordinator.top.kind, RouteKind.ProfileEdit)
+            keyClick(Qt.Key_Escape)
+            tryCompare(content.coordinator, "depth", 1)
+            tryVerify(() => onTop(content, "addProfileCard").activeFocus)
+        }
+
         // A restart on the locked child: the picker asks for the code.
         function test_pickerAsksForThePinAfterARestart() {
             const viewModel = profilesPeer.startAs("Маша")

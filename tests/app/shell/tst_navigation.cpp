@@ -198,7 +198,15 @@ private Q_SLOTS:
                                << QVariant("+79123456789");
         QTest::newRow("call date") << QuenviaRoute::authCode(QStringLiteral("+79123456789"), when)
                                    << "lastCallDate" << QVariant(when);
+        const QuenviaRoute pin =
+            QuenviaRoute::profilePinCodeView(idA, idB, when, PinCodeViewState::Reminder, QStringLiteral("D"));
+        QTest::newRow("PIN checked profile") << pin << "checkProfileId" << QVariant(a);
+        QTest::newRow("PIN next profile") << pin << "nextProfileId" << QVariant(b);
+        QTest::newRow("PIN call date") << pin << "lastCallDate" << QVariant(when);
+        QTest::newRow("PIN mode") << pin << "viewState" << QVariant(2);
+        QTest::newRow("PIN description") << pin << "descriptionText" << QVariant("D");
         // Another case's field is empty, not another id.
+        QTest::newRow("PIN mode of a movie") << QuenviaRoute::movie(idA) << "viewState" << QVariant(-1);
         QTest::newRow("id of a player") << QuenviaRoute::vodPlayer(idA, 5) << "id" << QVariant(QString());
         QTest::newRow("asset of a movie") << QuenviaRoute::movie(idA) << "assetId" << QVariant(QString());
         QTest::newRow("title of a movie") << QuenviaRoute::movie(idA) << "title" << QVariant(QString());
