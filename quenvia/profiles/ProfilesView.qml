@@ -10,6 +10,7 @@ import Quenvia
 // had it when a covering screen closes.
 FocusScope {
     id: root
+    objectName: "profilesView"
 
     required property NavigationCoordinator coordinator
     required property UserInfo userInfo

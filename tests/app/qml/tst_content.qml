@@ -82,7 +82,7 @@ Item {
             compare(content.controller.selection, TabSelection.Movies)
         }
 
-        // Each route kind gets its own screen: the QR page for profile editing, a named placeholder otherwise.
+        // Each route kind gets its own screen: the QR page for profile editing, the settings, the profile list.
         function test_pushedRouteShowsItsScreen() {
             const content = makeContent([], -1)
             const coordinator = content.coordinator
@@ -93,11 +93,8 @@ Item {
             tryVerify(() => findChild(content, "settingsView") !== null)
             verify(findChild(content, "placeholderPage") === null)
             coordinator.push(Routes.profiles())
-            const placeholder = findChild(content, "placeholderPage")
-            verify(placeholder)
-            compare(placeholder.screenName, "ProfilesView")
-            compare(placeholder.routeName, "profiles")
-            verify(placeholder.visible)
+            tryVerify(() => findChild(content, "profilesView") !== null)
+            verify(findChild(content, "placeholderPage") === null)
         }
 
         function test_alertShowsAndReturnsFocus() {
