@@ -18,7 +18,14 @@ FocusScope {
         active: root.shown
     }
 
-    onShownChanged: if (!shown) viewModel.reset()
+    // The idle view asks for the load only once, maybe while the tab was
+    // already hidden: a return to the tab with nothing loaded asks again.
+    onShownChanged: {
+        if (!shown)
+            viewModel.reset()
+        else if (viewModel.status === ViewModelStatus.Idle)
+            viewModel.loadChannels()
+    }
 
     Rectangle {
         anchors.fill: parent

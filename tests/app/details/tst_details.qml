@@ -125,5 +125,23 @@ Item {
             keyClick(Qt.Key_Down)
             tryVerify(() => grid().currentItem !== null && grid().currentIndex === 0)
         }
+
+        // Leaving the TV tab drops its list; coming back loads it again, also after only passing over it.
+        function test_tvTabLoadsAgainOnReturn() {
+            const content = makeContent(false)
+            const grid = () => findChild(content, "channelGrid")
+            content.controller.selection = TabSelection.Tv
+            tryVerify(() => grid() !== null && grid().count > 0, 10000)
+            for (const stay of [100, 0]) {
+                content.controller.selection = TabSelection.Serials
+                wait(100)
+                content.controller.selection = TabSelection.Tv
+                wait(stay)
+                content.controller.selection = TabSelection.Kids
+                wait(100)
+                content.controller.selection = TabSelection.Tv
+                tryVerify(() => grid() !== null && grid().visible && grid().count > 0, 10000)
+            }
+        }
     }
 }
