@@ -81,9 +81,9 @@ VODPlayerViewModel::~VODPlayerViewModel()
     saveOnLeave();
 }
 
-bool VODPlayerViewModel::isCurrent(const QPointer<VODPlayerViewModel> &self, quint64 session) const
+bool VODPlayerViewModel::isCurrent(const QPointer<VODPlayerViewModel> &self, quint64 session)
 {
-    return self && m_session == session;
+    return self && self->m_session == session;
 }
 
 QString VODPlayerViewModel::playbackErrorText()

@@ -198,7 +198,8 @@ Q_SIGNALS:
 private:
     enum class AddressCheck { playable, noRights, retry, ended };
 
-    bool isCurrent(const QPointer<VODPlayerViewModel> &self, quint64 session) const;
+    // Static: called after a co_await, when the view model may already be gone.
+    static bool isCurrent(const QPointer<VODPlayerViewModel> &self, quint64 session);
     QCoro::Task<std::optional<AssetDto>> fetchAsset(QUuid assetId);
     // Start step 4 and 5: an asset without an address is fetched again after a token refresh; still
     // without one, the viewer has no rights.
