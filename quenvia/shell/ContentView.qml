@@ -106,12 +106,21 @@ FocusScope {
         const top = list.length > 0 ? list[list.length - 1] : tabsPage
         const saved = top.savedFocus
         top.savedFocus = null
-        const target = saved && saved.visible ? saved : top
+        // A saved item can have left the page meanwhile (a profile switch rebuilds the tabs).
+        const target = saved && saved.visible && root.isWithin(saved, top) ? saved : top
         // An open alert keeps the focus; the screen gets it when the alert closes.
         if (alert.opened)
             alert.restoreFocusTo = target
         else
             target.forceActiveFocus()
+    }
+
+    function isWithin(item: Item, ancestor: Item): bool {
+        for (let it = item; it !== null; it = it.parent) {
+            if (it === ancestor)
+                return true
+        }
+        return false
     }
 
     Connections {
