@@ -2,6 +2,7 @@
 #include "viewmodels/shell/RootLoader.h"
 
 #include <QCoroTimer>
+#include <QList>
 #include <QStringList>
 
 #include <chrono>
@@ -26,25 +27,32 @@ public:
     std::optional<QUuid> storedProfile;
     // Each request first waits this long, as a real one does; zero answers at once.
     std::chrono::milliseconds delay{1};
+    // The nth sections request waits the nth of these instead (then `delay` again).
+    std::vector<std::chrono::milliseconds> sectionDelays;
 
     int sectionCalls = 0;
     int profileCalls = 0;
     int logoutCalls = 0;
     // The order of the calls, for checking that sections always come first.
     QStringList calls;
+    // The owner each request was given.
+    QList<QObject *> owners;
 
-    QCoro::Task<std::vector<MainSectionDto>> getSections() override
+    QCoro::Task<std::vector<MainSectionDto>> getSections(QObject *owner) override
     {
-        ++sectionCalls;
+        const size_t index = static_cast<size_t>(sectionCalls++);
         calls << QStringLiteral("sections");
-        if (delay.count() > 0)
-            co_await QCoro::sleepFor(delay);
-        if (sectionsFail || failFirstSections > 0) {
-            --failFirstSections;
+        owners << owner;
+        // What a request answers is settled when it is asked, not when it ends.
+        const bool fail = sectionsFail || failFirstSections-- > 0;
+        const QStringList uris = sectionUris;
+        const auto wait = index < sectionDelays.size() ? sectionDelays[index] : delay;
+        if (wait.count() > 0)
+            co_await QCoro::sleepFor(wait);
+        if (fail)
             throw std::runtime_error("sections failed");
-        }
         std::vector<MainSectionDto> list;
-        for (const QString &uri : sectionUris) {
+        for (const QString &uri : uris) {
             MainSectionDto section;
             section.id = uri;
             section.uri = uri;
@@ -59,16 +67,18 @@ public:
         return authorized;
     }
 
-    QCoro::Task<std::vector<ProfileDto>> getProfiles() override
+    QCoro::Task<std::vector<ProfileDto>> getProfiles(QObject *owner) override
     {
         ++profileCalls;
         calls << QStringLiteral("profiles");
-        if (delay.count() > 0)
-            co_await QCoro::sleepFor(delay);
-        if (profilesFail)
-            throw std::runtime_error("profiles failed");
+        owners << owner;
+        const bool fail = profilesFail;
         // QCoro moves what co_return names: hand over a copy.
         std::vector<ProfileDto> copy = profiles;
+        if (delay.count() > 0)
+            co_await QCoro::sleepFor(delay);
+        if (fail)
+            throw std::runtime_error("profiles failed");
         co_return copy;
     }
 

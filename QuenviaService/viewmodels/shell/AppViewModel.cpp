@@ -131,23 +131,26 @@ void AppViewModel::setShowMainSectionTv()
 
 QCoro::Task<> AppViewModel::load(std::shared_ptr<RootLoader> loader)
 {
-    // The loader is held by value so a request in flight outlives this object.
+    // The loader is held by value so a request in flight outlives this object;
+    // the requests are owned by this object, so they end with it.
     QPointer<AppViewModel> self(this);
+    const quint64 generation = ++m_generation;
+    const auto current = [&] { return self && m_generation == generation; };
     using State = ViewModelState<QList<ProfileModel>>;
     if (m_state.isIdle())
         setState(State::loading());
 
     std::vector<MainSectionDto> sections;
     try {
-        sections = co_await loader->getSections();
+        sections = co_await loader->getSections(this);
     } catch (...) {
-        if (!self)
+        if (!current())
             co_return;
         qInfo().noquote() << "Error when load sections";
         setState(State::failed(std::current_exception()));
         co_return;
     }
-    if (!self)
+    if (!current())
         co_return;
     for (const MainSectionDto &section : sections) {
         if (section.uri == MainSectionConst::tv)
@@ -162,15 +165,15 @@ QCoro::Task<> AppViewModel::load(std::shared_ptr<RootLoader> loader)
 
     std::vector<ProfileDto> dtos;
     try {
-        dtos = co_await loader->getProfiles();
+        dtos = co_await loader->getProfiles(this);
     } catch (...) {
-        if (!self)
+        if (!current())
             co_return;
         qInfo().noquote() << "Error when load profiles";
         setState(State::failed(std::current_exception()));
         co_return;
     }
-    if (!self)
+    if (!current())
         co_return;
 
     if (dtos.empty()) {

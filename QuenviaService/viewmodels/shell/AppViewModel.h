@@ -61,6 +61,8 @@ public:
     void setAlertMessage(const std::optional<QString> &message);
 
     // Starts the start-up load and returns at once; from idle it shows loading.
+    // A load still running is superseded: its answers are dropped. The
+    // requests are aborted when this object is destroyed.
     Q_INVOKABLE void loadData();
     // The error view's retry: back to idle, so the idle placeholder loads again.
     Q_INVOKABLE void retry();
@@ -89,6 +91,8 @@ private:
     void setShowMainSectionTv();
 
     std::shared_ptr<RootLoader> m_loader;
+    // Moved on by every load; a load whose number is no longer current drops its answers.
+    quint64 m_generation = 0;
     ViewModelState<QList<ProfileModel>> m_state;
     ScreenState m_screenState = ScreenState::Profiles;
     bool m_isShowMainSectionTv = false;

@@ -12,9 +12,15 @@ namespace {
 class ServiceRootLoader final : public RootLoader
 {
 public:
-    QCoro::Task<std::vector<MainSectionDto>> getSections() override { return MainSectionApiClient().getSections(); }
+    QCoro::Task<std::vector<MainSectionDto>> getSections(QObject *owner) override
+    {
+        return MainSectionApiClient(owner).getSections();
+    }
     bool isAuthorized() override { return AuthService::isAuthorized(); }
-    QCoro::Task<std::vector<ProfileDto>> getProfiles() override { return AccountApiClient().getProfiles(); }
+    QCoro::Task<std::vector<ProfileDto>> getProfiles(QObject *owner) override
+    {
+        return AccountApiClient(owner).getProfiles();
+    }
     void logout() override { AuthService::logout(); }
     std::optional<QUuid> storedProfileId() override { return AuthService::getProfileId(); }
 };

@@ -1,5 +1,6 @@
 // The detail pages walked with the remote's keys inside the content root, against the demo back end.
 #include "ApiTestSupport.h"
+#include "FakeRootLoader.h"
 
 #include "api/BookmarksApiClient.h"
 #include "demo/DemoBackend.h"
@@ -20,27 +21,6 @@ Q_IMPORT_QML_PLUGIN(QuenviaPlugin)
 
 namespace {
 
-// The start-up load with the demo account's first profile, or signed out.
-class DemoLoader final : public quenvia::RootLoader
-{
-public:
-    std::vector<quenvia::ProfileDto> profiles;
-
-    QCoro::Task<std::vector<quenvia::MainSectionDto>> getSections() override
-    {
-        std::vector<quenvia::MainSectionDto> sections(1);
-        sections[0].uri = QStringLiteral("tv");
-        co_return sections;
-    }
-    bool isAuthorized() override { return !profiles.empty(); }
-    QCoro::Task<std::vector<quenvia::ProfileDto>> getProfiles() override
-    {
-        std::vector<quenvia::ProfileDto> copy = profiles;
-        co_return copy;
-    }
-    void logout() override {}
-};
-
 QString text(const std::string &value)
 {
     return QString::fromStdString(value);
@@ -59,7 +39,10 @@ public:
     {
         quenvia::AuthService::logout();
         quenvia::FavoritesService::clearStoredFavorites();
-        auto loader = std::make_shared<DemoLoader>();
+        auto loader = std::make_shared<quenvia::test::FakeRootLoader>();
+        loader->sectionUris = {QStringLiteral("tv")};
+        loader->delay = std::chrono::milliseconds(0);
+        loader->authorized = signedIn;
         if (signedIn) {
             const auto pair = server.demo()->signIn(devserver::DemoBackend::kDemoPhone);
             quenvia::AuthService::saveAuthInfo(text(pair.accessToken), text(pair.refreshToken));

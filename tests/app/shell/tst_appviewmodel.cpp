@@ -181,6 +181,48 @@ private Q_SLOTS:
         QCOMPARE(loader->sectionCalls, 2);
     }
 
+    // A second load while one runs: the older answer, arriving last, is dropped.
+    void laterLoadSupersedesTheRunningOne()
+    {
+        auto loader = std::make_shared<ScriptedLoader>();
+        loader->authorized = true;
+        loader->profiles = {profile(QStringLiteral("A"))};
+        loader->sectionDelays = {200ms, 1ms};
+        loader->failFirstSections = 1;
+        AppViewModel viewModel(loader);
+        viewModel.loadData();
+        viewModel.loadData();
+        QTRY_COMPARE(viewModel.state(), State::Loaded);
+        QSignalSpy stateChanges(&viewModel, &AppViewModel::stateChanged);
+        QTest::qWait(300);
+        QCOMPARE(loader->sectionCalls, 2);
+        QCOMPARE(stateChanges.count(), 0);
+        QCOMPARE(viewModel.state(), State::Loaded);
+        QCOMPARE(viewModel.profiles().size(), 1);
+        // The older load stopped at its sections: it never asked for profiles.
+        QCOMPARE(loader->profileCalls, 1);
+    }
+
+    // The requests belong to the view model; once it is gone nothing goes on.
+    void requestsAreOwnedByTheViewModel()
+    {
+        auto loader = std::make_shared<ScriptedLoader>();
+        loader->authorized = true;
+        loader->profiles = {profile(QStringLiteral("A"))};
+        auto viewModel = std::make_unique<AppViewModel>(loader);
+        viewModel->loadData();
+        waitUntilSettled(*viewModel);
+        QCOMPARE(loader->owners, (QList<QObject *>{viewModel.get(), viewModel.get()}));
+
+        loader->sectionDelays = {1ms, 100ms};
+        viewModel->loadData();
+        QTest::qWait(20);
+        viewModel.reset();
+        QTest::qWait(200);
+        QCOMPARE(loader->sectionCalls, 2);
+        QCOMPARE(loader->profileCalls, 1);
+    }
+
     void profilesBecomeModels()
     {
         auto loader = std::make_shared<ScriptedLoader>();
