@@ -20,6 +20,8 @@ constexpr auto anonymousSubject = "00000000-0000-0000-0000-000000000000";
 struct State
 {
     std::mutex mutex;
+    // The store given by useKeychain; none: the process-wide one.
+    std::shared_ptr<KeychainHelper> keychain;
     std::optional<AuthInfo> authInfo;
     std::optional<QString> deviceId;
     quint64 revision = 0;
@@ -31,16 +33,26 @@ State &state()
     return s;
 }
 
-KeychainHelper &keychain()
+// Call with the lock held.
+KeychainHelper &keychain(State &s)
 {
-    return KeychainHelper::standard();
+    return s.keychain ? *s.keychain : KeychainHelper::standard();
+}
+
+// The same, for use after the lock is let go: stays valid if useKeychain replaces it meanwhile.
+std::shared_ptr<KeychainHelper> keychainHandle(State &s)
+{
+    if (s.keychain)
+        return s.keychain;
+    // The process-wide helper is never freed: a handle that owns nothing.
+    return std::shared_ptr<KeychainHelper>(std::shared_ptr<void>(), &KeychainHelper::standard());
 }
 
 // Loads the pair from the keychain while the cache is empty. Call with the lock held.
 const std::optional<AuthInfo> &cachedAuthInfo(State &s)
 {
     if (!s.authInfo)
-        s.authInfo = keychain().read<AuthInfo>(KeychainHelper::keychainService(), KeychainHelper::authAccount());
+        s.authInfo = keychain(s).read<AuthInfo>(KeychainHelper::keychainService(), KeychainHelper::authAccount());
     return s.authInfo;
 }
 
@@ -48,13 +60,13 @@ void storeAuthInfo(State &s, const QString &authToken, const std::optional<QStri
 {
     s.authInfo = AuthInfo{authToken, refreshToken};
     ++s.revision;
-    keychain().save(*s.authInfo, KeychainHelper::keychainService(), KeychainHelper::authAccount());
+    keychain(s).save(*s.authInfo, KeychainHelper::keychainService(), KeychainHelper::authAccount());
     AuthChanges::announce();
 }
 
 void removeAuthInfo(State &s)
 {
-    keychain().remove(KeychainHelper::keychainService(), KeychainHelper::authAccount());
+    keychain(s).remove(KeychainHelper::keychainService(), KeychainHelper::authAccount());
     s.authInfo.reset();
     ++s.revision;
     AuthChanges::announce();
@@ -168,11 +180,13 @@ bool AuthService::removeAuthInfoForGood()
     // bearer needs. A pair stored meanwhile (a refresh) is removed in the next round.
     for (int round = 0; round < 3; ++round) {
         quint64 revision = 0;
+        std::shared_ptr<KeychainHelper> store;
         {
             std::lock_guard lock(s.mutex);
             revision = s.revision;
+            store = keychainHandle(s);
         }
-        if (!keychain().removeForGood(KeychainHelper::keychainService(), KeychainHelper::authAccount()))
+        if (!store->removeForGood(KeychainHelper::keychainService(), KeychainHelper::authAccount()))
             return false;
         std::lock_guard lock(s.mutex);
         if (s.revision != revision)
@@ -236,14 +250,16 @@ std::optional<QString> AuthService::getDeviceId()
         return s.deviceId;
 
     // An item holding JSON null or an empty text is no id: a new one is made.
-    const auto stored = keychain().read<QString>(KeychainHelper::keychainService(), KeychainHelper::deviceIdAccount());
+    const auto stored = keychain(s).read<QString>(KeychainHelper::keychainService(), KeychainHelper::deviceIdAccount());
     if (stored) {
         qInfo().noquote() << "Get deviceId from keyChain " + debugForm(*stored);
+        // Kept for the run: a token call must not wait for the keychain each time.
+        s.deviceId = stored;
         return stored;
     }
     const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
     s.deviceId = id;
-    keychain().save(id, KeychainHelper::keychainService(), KeychainHelper::deviceIdAccount());
+    keychain(s).save(id, KeychainHelper::keychainService(), KeychainHelper::deviceIdAccount());
     qInfo().noquote() << "Save deviceId to keyChain " + debugForm(id);
     return id;
 }
@@ -289,6 +305,16 @@ QCoro::Task<bool> AuthService::changeProfile(QUuid id)
         co_return false;
     }
     co_return true;
+}
+
+void AuthService::useKeychain(std::shared_ptr<KeychainStore> store)
+{
+    State &s = state();
+    std::lock_guard lock(s.mutex);
+    s.keychain = store ? std::make_shared<KeychainHelper>(std::move(store)) : nullptr;
+    s.authInfo.reset();
+    s.deviceId.reset();
+    ++s.revision;
 }
 
 void AuthService::resetCachesForTesting()

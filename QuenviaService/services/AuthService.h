@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/keychain/KeychainStore.h"
 #include "services/AuthInfo.h"
 
 #include <QString>
@@ -6,13 +7,15 @@
 
 #include <QCoroTask>
 
+#include <memory>
 #include <optional>
 
 namespace quenvia {
 
 // This device's session with the service: the token pair every API request
 // carries and the device id, both kept in the keychain under
-// KeychainHelper::keychainService() and cached in memory for the run. The
+// KeychainHelper::keychainService() (the Secret Service unless useKeychain
+// gave another store) and cached in memory for the run. The
 // claims are read from the stored access token on demand. Type-level only.
 //
 // The caches are guarded by one lock, so any thread may call; in this app the
@@ -69,6 +72,12 @@ public:
                                         const std::optional<QString> &refreshToken);
     // Removes the pair (keychain and cache) only while the revision is still `expected`.
     static bool removeAuthInfoIfUnchanged(quint64 expected);
+
+    // The keychain the pair and the device id are kept in from now on (the
+    // token adapter reads and writes them through here too); none: the
+    // process-wide Secret Service one, the default. Forgets the caches, as a
+    // new run would.
+    static void useKeychain(std::shared_ptr<KeychainStore> store);
 
     // Tests: forgets the in-memory caches, so the next use reads the keychain
     // again as a new run of the app would.

@@ -5,6 +5,7 @@
 
 #include "api/AccessTokenAdapter.h"
 #include "helpers/KeychainHelper.h"
+#include "platform/keychain/MemoryKeychain.h"
 #include "services/AuthService.h"
 #include "services/FavoritesService.h"
 
@@ -47,6 +48,30 @@ void storeFavourites()
     QVERIFY(favouritesStored());
 }
 
+// A memory keychain that counts the reads.
+class CountingKeychain final : public KeychainStore
+{
+public:
+    MemoryKeychain items;
+    int reads = 0;
+
+    void save(const QString &service, const QString &account, const QByteArray &data) override
+    {
+        items.save(service, account, data);
+    }
+    std::optional<QByteArray> read(const QString &service, const QString &account) override
+    {
+        ++reads;
+        return items.read(service, account);
+    }
+    void remove(const QString &service, const QString &account) override { items.remove(service, account); }
+    bool removeForGood(const QString &service, const QString &account) override
+    {
+        return items.removeForGood(service, account);
+    }
+    bool isPersistent() const override { return false; }
+};
+
 const QRegularExpression canonicalId(QStringLiteral("^[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}$"));
 
 } // namespace
@@ -61,6 +86,7 @@ class TstAuthService : public QObject
 private Q_SLOTS:
     void init()
     {
+        AuthService::useKeychain(nullptr);
         startFresh();
         keychain().remove(KeychainHelper::keychainService(), KeychainHelper::deviceIdAccount());
     }
@@ -194,11 +220,41 @@ private Q_SLOTS:
         QCOMPARE(log.lines(), QStringList{QStringLiteral("Save deviceId to keyChain Optional(\"%1\")").arg(*id)});
         QCOMPARE(rawItem(KeychainHelper::deviceIdAccount()), QByteArray('"' + id->toUtf8() + '"'));
 
+        // The next run reads it once and keeps it.
         restart();
         QCOMPARE(AuthService::getDeviceId(), id);
         QCOMPARE(AuthService::getDeviceId(), id);
         const QString read = QStringLiteral("Get deviceId from keyChain Optional(\"%1\")").arg(*id);
-        QCOMPARE(log.lines().mid(1), (QStringList{read, read}));
+        QCOMPARE(log.lines().mid(1), QStringList{read});
+    }
+
+    // A store handed in serves the pair and the device id; the Secret Service is not touched.
+    void givenKeychainServesTheSession()
+    {
+        const auto store = std::make_shared<CountingKeychain>();
+        AuthService::useKeychain(store);
+        AuthService::saveAuthInfo(QStringLiteral("a"), QStringLiteral("r"));
+        const auto id = AuthService::getDeviceId();
+        QVERIFY(id);
+        QVERIFY(store->items.read(KeychainHelper::keychainService(), KeychainHelper::authAccount()));
+        QCOMPARE(store->items.read(KeychainHelper::keychainService(), KeychainHelper::deviceIdAccount()),
+                 QByteArray('"' + id->toUtf8() + '"'));
+        QVERIFY(!rawItem(KeychainHelper::authAccount()));
+        QVERIFY(!rawItem(KeychainHelper::deviceIdAccount()));
+
+        // A new run over the same store: each item is read once, then served from memory.
+        restart();
+        store->reads = 0;
+        for (int i = 0; i < 3; ++i) {
+            QCOMPARE(AuthService::getDeviceId(), id);
+            QCOMPARE(AuthService::getAuthInfo(), (AuthInfo{QStringLiteral("a"), QStringLiteral("r")}));
+        }
+        QCOMPARE(store->reads, 2);
+
+        AuthService::logout();
+        QVERIFY(!store->items.read(KeychainHelper::keychainService(), KeychainHelper::authAccount()));
+        AuthService::useKeychain(nullptr);
+        QVERIFY(!AuthService::getAuthInfo());
     }
 
     void unusableDeviceIdItemIsReplaced_data()
