@@ -1,5 +1,6 @@
 #include "api/AccessTokenAdapter.h"
 
+#include "api/ApiDateParser.h"
 #include "api/ApiTimings.h"
 #include "api/BaseApiClient.h"
 #include "api/BearerTokenAdapter.h"
@@ -52,25 +53,6 @@ namespace {
 bool isRunning(const auto &flight)
 {
     return flight && flight->running();
-}
-
-bool isDigit(char c)
-{
-    return c >= '0' && c <= '9';
-}
-
-// Reads `count` digits at `at`; none unless all are digits.
-std::optional<int> digits(const std::string &text, size_t at, size_t count)
-{
-    if (at + count > text.size())
-        return std::nullopt;
-    int value = 0;
-    for (size_t i = at; i < at + count; ++i) {
-        if (!isDigit(text[i]))
-            return std::nullopt;
-        value = value * 10 + (text[i] - '0');
-    }
-    return value;
 }
 
 QString bearerTokenOf(const QNetworkRequest &request)
@@ -251,46 +233,7 @@ std::optional<QDateTime> AccessTokenAdapter::readTokenDate(const Json &value)
 {
     if (!value.is_string())
         return std::nullopt;
-    const std::string &text = value.get_ref<const std::string &>();
-    // yyyy-MM-ddTHH:mm:ss.SSS, then Z or ±HH:mm
-    if (text.size() != 24 && text.size() != 29)
-        return std::nullopt;
-    const auto separatorsAt = [&](std::initializer_list<std::pair<size_t, char>> marks) {
-        for (const auto &[at, c] : marks) {
-            if (text[at] != c)
-                return false;
-        }
-        return true;
-    };
-    if (!separatorsAt({{4, '-'}, {7, '-'}, {10, 'T'}, {13, ':'}, {16, ':'}, {19, '.'}}))
-        return std::nullopt;
-    const auto year = digits(text, 0, 4), month = digits(text, 5, 2), day = digits(text, 8, 2);
-    const auto hour = digits(text, 11, 2), minute = digits(text, 14, 2), second = digits(text, 17, 2);
-    const auto millisecond = digits(text, 20, 3);
-    if (!year || !month || !day || !hour || !minute || !second || !millisecond)
-        return std::nullopt;
-
-    int offsetSeconds = 0;
-    if (text.size() == 24) {
-        if (text[23] != 'Z')
-            return std::nullopt;
-    } else {
-        const char sign = text[23];
-        const auto offsetHours = digits(text, 24, 2), offsetMinutes = digits(text, 27, 2);
-        if ((sign != '+' && sign != '-') || text[26] != ':' || !offsetHours || !offsetMinutes || *offsetHours > 23
-            || *offsetMinutes > 59)
-            return std::nullopt;
-        offsetSeconds = (*offsetHours * 3600 + *offsetMinutes * 60) * (sign == '-' ? -1 : 1);
-    }
-
-    const QDate date(*year, *month, *day);
-    const QTime time(*hour, *minute, *second, *millisecond);
-    if (!date.isValid() || !time.isValid())
-        return std::nullopt;
-    const QDateTime result = QDateTime(date, time, Qt::OffsetFromUTC, offsetSeconds).toUTC();
-    if (!result.isValid())
-        return std::nullopt;
-    return result;
+    return ApiDateParser::tokenDateTime(QString::fromStdString(value.get_ref<const std::string &>()));
 }
 
 const DateRule &AccessTokenAdapter::tokenDateRule()

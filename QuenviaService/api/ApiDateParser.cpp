@@ -36,9 +36,12 @@ public:
         }
         return value;
     }
-    // One or more digits; the first three give milliseconds, the rest are dropped.
-    std::optional<int> fractionMillis()
+    // One or more digits (exactly three when `exact`); the first three give
+    // milliseconds, the rest are dropped.
+    std::optional<int> fractionMillis(bool exact)
     {
+        if (exact)
+            return digits(3);
         if (!peekDigit())
             return std::nullopt;
         int millis = 0;
@@ -97,7 +100,9 @@ std::optional<int> readZone(Cursor &c)
     return sign * (*hours * 3600 + *minutes * 60);
 }
 
-std::optional<QDateTime> readDateTime(QStringView text, bool withFraction)
+enum class Fraction { none, any, milliseconds };
+
+std::optional<QDateTime> readDateTime(QStringView text, Fraction fractionForm)
 {
     Cursor c(text);
     const auto date = readDate(c);
@@ -113,10 +118,10 @@ std::optional<QDateTime> readDateTime(QStringView text, bool withFraction)
     if (!seconds)
         return std::nullopt;
     int millis = 0;
-    if (withFraction) {
+    if (fractionForm != Fraction::none) {
         if (!c.take(u'.'))
             return std::nullopt;
-        const auto fraction = c.fractionMillis();
+        const auto fraction = c.fractionMillis(fractionForm == Fraction::milliseconds);
         if (!fraction)
             return std::nullopt;
         millis = *fraction;
@@ -134,12 +139,17 @@ std::optional<QDateTime> readDateTime(QStringView text, bool withFraction)
 
 std::optional<QDateTime> internetDateTimeWithFraction(QStringView text)
 {
-    return readDateTime(text, true);
+    return readDateTime(text, Fraction::any);
 }
 
 std::optional<QDateTime> internetDateTime(QStringView text)
 {
-    return readDateTime(text, false);
+    return readDateTime(text, Fraction::none);
+}
+
+std::optional<QDateTime> tokenDateTime(QStringView text)
+{
+    return readDateTime(text, Fraction::milliseconds);
 }
 
 std::optional<QDateTime> calendarDate(QStringView text)

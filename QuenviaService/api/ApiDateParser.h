@@ -15,5 +15,7 @@ std::optional<QDateTime> internetDateTimeWithFraction(QStringView text);
 std::optional<QDateTime> internetDateTime(QStringView text);
 // yyyy-MM-dd: the start of that day in the device's time zone.
 std::optional<QDateTime> calendarDate(QStringView text);
+// yyyy-MM-ddTHH:mm:ss.SSS(Z|±HH:mm): exactly three fraction digits; the token calls' form.
+std::optional<QDateTime> tokenDateTime(QStringView text);
 
 } // namespace quenvia::ApiDateParser

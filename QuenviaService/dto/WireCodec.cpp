@@ -1,5 +1,7 @@
 #include "dto/WireCodec.h"
 
+#include "helpers/MediaUrl.h"
+
 #include <limits>
 
 namespace quenvia {
@@ -220,6 +222,19 @@ QDateTime readDate(const Json &v, const DecodeContext &ctx)
 OrderedJson writeString(const QString &s)
 {
     return OrderedJson(s.toStdString());
+}
+
+QUrl readUrl(const Json &v)
+{
+    const auto url = parseMediaUrl(readString(v));
+    if (!url)
+        fail("not an http or https address");
+    return *url;
+}
+
+OrderedJson writeUrl(const QUrl &u)
+{
+    return OrderedJson(u.toString(QUrl::FullyEncoded).toStdString());
 }
 
 OrderedJson writeUuid(const QUuid &u)

@@ -26,6 +26,7 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
+#include <QUrl>
 #include <QUuid>
 
 #include <nlohmann/json.hpp>
@@ -35,6 +36,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <new>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -195,9 +197,12 @@ double readDouble(const Json &v);
 bool readBool(const Json &v);
 QUuid readUuid(const Json &v);
 QDateTime readDate(const Json &v, const DecodeContext &ctx);
+// An http or https address with a host (pictures, streams); anything else fails.
+QUrl readUrl(const Json &v);
 
 OrderedJson writeString(const QString &s);
 OrderedJson writeUuid(const QUuid &u);
+OrderedJson writeUrl(const QUrl &u);
 
 template <class T>
 void readValue(const Json &v, T &out, const DecodeContext &ctx);
@@ -220,6 +225,8 @@ void readValue(const Json &v, T &out, const DecodeContext &ctx)
         out = readUuid(v);
     } else if constexpr (std::is_same_v<T, QDateTime>) {
         out = readDate(v, ctx);
+    } else if constexpr (std::is_same_v<T, QUrl>) {
+        out = readUrl(v);
     } else if constexpr (WireEnum<T>) {
         if (!v.is_string())
             fail("expected an enumeration string");
@@ -376,6 +383,8 @@ OrderedJson writeValue(const T &value, const EncodeContext &ctx)
         return OrderedJson(value);
     } else if constexpr (std::is_same_v<T, QUuid>) {
         return writeUuid(value);
+    } else if constexpr (std::is_same_v<T, QUrl>) {
+        return writeUrl(value);
     } else if constexpr (std::is_same_v<T, QDateTime>) {
         return ctx.dateWriter ? (*ctx.dateWriter)(value) : writeIsoDate(value);
     } else if constexpr (WireEnum<T>) {
@@ -405,6 +414,19 @@ Json parseBytes(const QByteArray &bytes);
 // Turns running out of memory on a hostile answer into a decoding failure.
 [[noreturn]] void failOutOfMemory();
 
+// Runs one decoding step; running out of memory in it fails as a DecodingError.
+template <class F>
+decltype(auto) withMemoryGuard(F &&step)
+{
+    try {
+        return std::forward<F>(step)();
+    } catch (const std::bad_alloc &) {
+        failOutOfMemory();
+    } catch (const std::length_error &) {
+        failOutOfMemory();
+    }
+}
+
 template <class T>
 T decodeRoot(const Json &root, const DecodeContext &ctx)
 {
@@ -430,27 +452,18 @@ T decodeRoot(const Json &root, const DecodeContext &ctx)
 template <class T>
 T decodeJson(const QByteArray &bytes, const DateRule &dateRule = {})
 {
-    try {
+    return wire::withMemoryGuard([&] {
         const Json root = wire::parseBytes(bytes);
         return wire::decodeRoot<T>(root, DecodeContext{dateRule ? &dateRule : nullptr});
-    } catch (const std::bad_alloc &) {
-        wire::failOutOfMemory();
-    } catch (const std::length_error &) {
-        wire::failOutOfMemory();
-    }
+    });
 }
 
 // Decodes from a parsed value (used where the JSON arrived inside something else).
 template <class T>
 T decodeJsonValue(const Json &value, const DateRule &dateRule = {})
 {
-    try {
-        return wire::decodeRoot<T>(value, DecodeContext{dateRule ? &dateRule : nullptr});
-    } catch (const std::bad_alloc &) {
-        wire::failOutOfMemory();
-    } catch (const std::length_error &) {
-        wire::failOutOfMemory();
-    }
+    return wire::withMemoryGuard(
+        [&] { return wire::decodeRoot<T>(value, DecodeContext{dateRule ? &dateRule : nullptr}); });
 }
 
 template <class T>

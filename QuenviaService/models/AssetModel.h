@@ -2,7 +2,7 @@
 #include "models/EpisodeModel.h"
 #include "models/ImageModel.h"
 #include "models/ModelIdentity.h"
-#include "models/ModelJson.h"
+#include "dto/WireCodec.h"
 #include "dto/enums/AssetType.h"
 #include "dto/enums/MpaaRating.h"
 
@@ -69,31 +69,31 @@ struct AssetModel
     ~AssetModel();
 
     // Keys in declared order; the six plain members are required.
-    static constexpr auto jsonFields()
+    static constexpr auto wireFields()
     {
-        return std::tuple{modeljson::field("id", &AssetModel::id),
-                          modeljson::field("uri", &AssetModel::uri),
-                          modeljson::field("title", &AssetModel::title),
-                          modeljson::field("subTitle", &AssetModel::subTitle),
-                          modeljson::field("poster", &AssetModel::poster),
-                          modeljson::field("background", &AssetModel::background),
-                          modeljson::field("kinopoiskRating", &AssetModel::kinopoiskRating),
-                          modeljson::field("imdbRating", &AssetModel::imdbRating),
-                          modeljson::field("releaseYear", &AssetModel::releaseYear),
-                          modeljson::field("genres", &AssetModel::genres),
-                          modeljson::field("countries", &AssetModel::countries),
-                          modeljson::field("descriptionText", &AssetModel::descriptionText),
-                          modeljson::field("isAvailableForPlay", &AssetModel::isAvailableForPlay),
-                          modeljson::field("assetType", &AssetModel::assetType),
-                          modeljson::field("mpaaRating", &AssetModel::mpaaRating),
-                          modeljson::field("seasons", &AssetModel::seasons),
-                          modeljson::field("isFavorites", &AssetModel::isFavorites),
-                          modeljson::field("duration", &AssetModel::duration),
-                          modeljson::field("bookmarkPosition", &AssetModel::bookmarkPosition),
-                          modeljson::field("episodeToPlay", &AssetModel::episodeToPlay),
-                          modeljson::field("persons", &AssetModel::persons),
-                          modeljson::field("sequels", &AssetModel::sequels),
-                          modeljson::field("similar", &AssetModel::similar)};
+        return std::tuple{wire::field("id", &AssetModel::id),
+                          wire::field("uri", &AssetModel::uri),
+                          wire::field("title", &AssetModel::title),
+                          wire::field("subTitle", &AssetModel::subTitle),
+                          wire::field("poster", &AssetModel::poster),
+                          wire::field("background", &AssetModel::background),
+                          wire::field("kinopoiskRating", &AssetModel::kinopoiskRating),
+                          wire::field("imdbRating", &AssetModel::imdbRating),
+                          wire::field("releaseYear", &AssetModel::releaseYear),
+                          wire::field("genres", &AssetModel::genres),
+                          wire::field("countries", &AssetModel::countries),
+                          wire::field("descriptionText", &AssetModel::descriptionText),
+                          wire::field("isAvailableForPlay", &AssetModel::isAvailableForPlay),
+                          wire::field("assetType", &AssetModel::assetType),
+                          wire::field("mpaaRating", &AssetModel::mpaaRating),
+                          wire::field("seasons", &AssetModel::seasons),
+                          wire::field("isFavorites", &AssetModel::isFavorites),
+                          wire::field("duration", &AssetModel::duration),
+                          wire::field("bookmarkPosition", &AssetModel::bookmarkPosition),
+                          wire::field("episodeToPlay", &AssetModel::episodeToPlay),
+                          wire::field("persons", &AssetModel::persons),
+                          wire::field("sequels", &AssetModel::sequels),
+                          wire::field("similar", &AssetModel::similar)};
     }
 };
 

@@ -1,6 +1,6 @@
 #pragma once
 #include "models/ModelIdentity.h"
-#include "models/ModelJson.h"
+#include "dto/WireCodec.h"
 
 #include <QString>
 #include <QUuid>
@@ -23,14 +23,14 @@ struct EpisodeModel
     // Seconds; 0 is a position, unlike none.
     std::optional<qint64> bookmarkPosition;
 
-    static constexpr auto jsonFields()
+    static constexpr auto wireFields()
     {
-        return std::tuple{modeljson::field("id", &EpisodeModel::id),
-                          modeljson::field("uri", &EpisodeModel::uri),
-                          modeljson::field("title", &EpisodeModel::title),
-                          modeljson::field("displayOrder", &EpisodeModel::displayOrder),
-                          modeljson::field("isAvailableForPlay", &EpisodeModel::isAvailableForPlay),
-                          modeljson::field("bookmarkPosition", &EpisodeModel::bookmarkPosition)};
+        return std::tuple{wire::field("id", &EpisodeModel::id),
+                          wire::field("uri", &EpisodeModel::uri),
+                          wire::field("title", &EpisodeModel::title),
+                          wire::field("displayOrder", &EpisodeModel::displayOrder),
+                          wire::field("isAvailableForPlay", &EpisodeModel::isAvailableForPlay),
+                          wire::field("bookmarkPosition", &EpisodeModel::bookmarkPosition)};
     }
 };
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "models/ModelJson.h"
+#include "dto/WireCodec.h"
 
 #include <QHashFunctions>
 #include <QUrl>
@@ -20,10 +20,10 @@ struct ImageModel
     bool operator==(const ImageModel &) const = default;
 
     // All three keys required; "url" must be an http or https address.
-    static constexpr auto jsonFields()
+    static constexpr auto wireFields()
     {
-        return std::tuple{modeljson::field("url", &ImageModel::url), modeljson::field("width", &ImageModel::width),
-                          modeljson::field("height", &ImageModel::height)};
+        return std::tuple{wire::field("url", &ImageModel::url), wire::field("width", &ImageModel::width),
+                          wire::field("height", &ImageModel::height)};
     }
 };
 

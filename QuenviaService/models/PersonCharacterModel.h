@@ -1,6 +1,6 @@
 #pragma once
 #include "models/ImageModel.h"
-#include "models/ModelJson.h"
+#include "dto/WireCodec.h"
 
 #include <QString>
 
@@ -18,10 +18,10 @@ struct PersonCharacterModel
     PersonCharacterModel() = default;
     PersonCharacterModel(QString fullName, std::optional<std::vector<ImageModel>> photos);
 
-    static constexpr auto jsonFields()
+    static constexpr auto wireFields()
     {
-        return std::tuple{modeljson::field("fullName", &PersonCharacterModel::fullName),
-                          modeljson::field("photos", &PersonCharacterModel::photos)};
+        return std::tuple{wire::field("fullName", &PersonCharacterModel::fullName),
+                          wire::field("photos", &PersonCharacterModel::photos)};
     }
 };
 

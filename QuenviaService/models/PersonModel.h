@@ -1,7 +1,7 @@
 #pragma once
 #include "models/ImageModel.h"
 #include "models/ModelIdentity.h"
-#include "models/ModelJson.h"
+#include "dto/WireCodec.h"
 #include "models/PersonCharacterModel.h"
 #include "dto/enums/PersonRole.h"
 
@@ -52,19 +52,19 @@ struct PersonModel
     // part still adds its space.
     QString fullName() const;
 
-    static constexpr auto jsonFields()
+    static constexpr auto wireFields()
     {
-        return std::tuple{modeljson::field("id", &PersonModel::id),
-                          modeljson::field("uri", &PersonModel::uri),
-                          modeljson::field("firstName", &PersonModel::firstName),
-                          modeljson::field("middleName", &PersonModel::middleName),
-                          modeljson::field("lastName", &PersonModel::lastName),
-                          modeljson::field("role", &PersonModel::role),
-                          modeljson::field("assets", &PersonModel::assets),
-                          modeljson::field("photoSquare", &PersonModel::photoSquare),
-                          modeljson::field("photoVertical", &PersonModel::photoVertical),
-                          modeljson::field("photoHorizontal", &PersonModel::photoHorizontal),
-                          modeljson::field("character", &PersonModel::character)};
+        return std::tuple{wire::field("id", &PersonModel::id),
+                          wire::field("uri", &PersonModel::uri),
+                          wire::field("firstName", &PersonModel::firstName),
+                          wire::field("middleName", &PersonModel::middleName),
+                          wire::field("lastName", &PersonModel::lastName),
+                          wire::field("role", &PersonModel::role),
+                          wire::field("assets", &PersonModel::assets),
+                          wire::field("photoSquare", &PersonModel::photoSquare),
+                          wire::field("photoVertical", &PersonModel::photoVertical),
+                          wire::field("photoHorizontal", &PersonModel::photoHorizontal),
+                          wire::field("character", &PersonModel::character)};
     }
 };
 

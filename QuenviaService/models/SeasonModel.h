@@ -1,6 +1,6 @@
 #pragma once
 #include "models/ModelIdentity.h"
-#include "models/ModelJson.h"
+#include "dto/WireCodec.h"
 
 #include <QString>
 #include <QUuid>
@@ -36,12 +36,12 @@ struct SeasonModel
     SeasonModel &operator=(SeasonModel &&) noexcept;
     ~SeasonModel();
 
-    static constexpr auto jsonFields()
+    static constexpr auto wireFields()
     {
-        return std::tuple{modeljson::field("id", &SeasonModel::id), modeljson::field("uri", &SeasonModel::uri),
-                          modeljson::field("title", &SeasonModel::title),
-                          modeljson::field("displayOrder", &SeasonModel::displayOrder),
-                          modeljson::field("episodes", &SeasonModel::episodes)};
+        return std::tuple{wire::field("id", &SeasonModel::id), wire::field("uri", &SeasonModel::uri),
+                          wire::field("title", &SeasonModel::title),
+                          wire::field("displayOrder", &SeasonModel::displayOrder),
+                          wire::field("episodes", &SeasonModel::episodes)};
     }
 };
 

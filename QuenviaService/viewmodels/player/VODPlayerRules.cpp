@@ -156,7 +156,7 @@ bool VODPlayerRules::applyBookmarks(std::vector<SeasonModel> &seasons, const std
             if (found == bookmarks.end())
                 continue;
             episode.bookmarkPosition = found->second.position;
-            qInfo().noquote() << "asset id = " + QString::fromStdString(modelToJson(episode).dump());
+            qInfo().noquote() << "asset id = " + QString::fromStdString(toJsonValue(episode).dump());
             any = true;
         }
     }

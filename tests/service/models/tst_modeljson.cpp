@@ -53,7 +53,7 @@ AssetModel fullAsset()
 // Compares every field, not only the id that == looks at.
 void compareAssets(const AssetModel &a, const AssetModel &b)
 {
-    QCOMPARE(encodeModelJson(a), encodeModelJson(b));
+    QCOMPARE(encodeJson(a), encodeJson(b));
 }
 
 QByteArray withoutKey(const QByteArray &json, const char *key)
@@ -74,7 +74,7 @@ template <class T>
 QString failurePath(const QByteArray &json)
 {
     try {
-        decodeModelJson<T>(json);
+        decodeJson<T>(json);
     } catch (const DecodingError &e) {
         return QString::fromStdString(e.path());
     }
@@ -102,8 +102,8 @@ private Q_SLOTS:
     void assetRoundTripKeepsEveryField()
     {
         const AssetModel asset = fullAsset();
-        const QByteArray json = encodeModelJson(asset);
-        const AssetModel back = decodeModelJson<AssetModel>(json);
+        const QByteArray json = encodeJson(asset);
+        const AssetModel back = decodeJson<AssetModel>(json);
         compareAssets(asset, back);
         QCOMPARE(back.seasons->front().episodes->front().bookmarkPosition, std::optional<qint64>(0));
         QCOMPARE(back.persons->front().fullName(), QStringLiteral("Анна  Петрова"));
@@ -116,10 +116,10 @@ private Q_SLOTS:
         asset.id = kAsset;
         asset.uri = QStringLiteral("u");
         asset.title = QStringLiteral("t");
-        QCOMPARE(encodeModelJson(asset),
+        QCOMPARE(encodeJson(asset),
                  QByteArray(R"({"id":"AAAAAAAA-0000-0000-0000-000000000001","uri":"u","title":"t",)"
                             R"("isAvailableForPlay":false,"assetType":"movie","isFavorites":false})"));
-        const QByteArray full = encodeModelJson(fullAsset());
+        const QByteArray full = encodeJson(fullAsset());
         const OrderedJson object = OrderedJson::parse(full.toStdString());
         QStringList keys;
         for (auto it = object.begin(); it != object.end(); ++it)
@@ -135,7 +135,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<QByteArray>("json");
         QTest::addColumn<QString>("path");
-        const QByteArray full = encodeModelJson(fullAsset());
+        const QByteArray full = encodeJson(fullAsset());
         QTest::newRow("missing isFavorites") << withoutKey(full, "isFavorites") << "isFavorites";
         QTest::newRow("null id") << withValue(full, "id", nullptr) << "id";
         QTest::newRow("asset type in capitals") << withValue(full, "assetType", "Movie") << "assetType";
@@ -159,9 +159,9 @@ private Q_SLOTS:
 
     void nullOptionalIsAbsentAndUnknownKeysAreIgnored()
     {
-        QByteArray json = withValue(encodeModelJson(fullAsset()), "mpaaRating", nullptr);
+        QByteArray json = withValue(encodeJson(fullAsset()), "mpaaRating", nullptr);
         json = withValue(json, "somethingElse", 1);
-        const AssetModel asset = decodeModelJson<AssetModel>(json);
+        const AssetModel asset = decodeJson<AssetModel>(json);
         QVERIFY(!asset.mpaaRating);
         QCOMPARE(asset.title, QStringLiteral("Фильм"));
     }
@@ -169,14 +169,14 @@ private Q_SLOTS:
     void seasonEpisodesAbsentIsNotEmpty()
     {
         const QByteArray bare = R"({"id":"bbbbbbbb-0000-0000-0000-000000000001","uri":"s","title":"t","displayOrder":2})";
-        const SeasonModel season = decodeModelJson<SeasonModel>(bare);
+        const SeasonModel season = decodeJson<SeasonModel>(bare);
         QVERIFY(!season.episodes);
         QCOMPARE(season.id, kSeason);
-        QCOMPARE(encodeModelJson(season),
+        QCOMPARE(encodeJson(season),
                  QByteArray(R"({"id":"BBBBBBBB-0000-0000-0000-000000000001","uri":"s","title":"t","displayOrder":2})"));
         SeasonModel empty = season;
         empty.episodes = std::vector<AssetModel>{};
-        QCOMPARE(encodeModelJson(empty),
+        QCOMPARE(encodeJson(empty),
                  QByteArray(R"({"id":"BBBBBBBB-0000-0000-0000-000000000001","uri":"s","title":"t","displayOrder":2,)"
                             R"("episodes":[]})"));
         QCOMPARE(failurePath<SeasonModel>(withoutKey(bare, "displayOrder")), QStringLiteral("displayOrder"));
@@ -190,10 +190,10 @@ private Q_SLOTS:
                              .displayOrder = 0,
                              .isAvailableForPlay = false,
                              .bookmarkPosition = 0};
-        QVERIFY(encodeModelJson(episode).contains(R"("bookmarkPosition":0)"));
+        QVERIFY(encodeJson(episode).contains(R"("bookmarkPosition":0)"));
         episode.bookmarkPosition.reset();
-        QVERIFY(!encodeModelJson(episode).contains("bookmarkPosition"));
-        QCOMPARE(failurePath<EpisodeModel>(withoutKey(encodeModelJson(episode), "isAvailableForPlay")),
+        QVERIFY(!encodeJson(episode).contains("bookmarkPosition"));
+        QCOMPARE(failurePath<EpisodeModel>(withoutKey(encodeJson(episode), "isAvailableForPlay")),
                  QStringLiteral("isAvailableForPlay"));
     }
 
@@ -201,12 +201,12 @@ private Q_SLOTS:
     {
         const PersonModel person(kPerson, QStringLiteral("p"), QStringLiteral("Иван"), std::nullopt, std::nullopt,
                                  std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt);
-        const QByteArray json = encodeModelJson(person);
+        const QByteArray json = encodeJson(person);
         QCOMPARE(json, QByteArray(R"({"id":"CCCCCCCC-0000-0000-0000-000000000001","uri":"p","firstName":"Иван"})"));
-        const PersonModel back = decodeModelJson<PersonModel>(json);
+        const PersonModel back = decodeJson<PersonModel>(json);
         QCOMPARE(back.firstName, QStringLiteral("Иван"));
         QVERIFY(!back.middleName && !back.lastName && !back.role && !back.assets && !back.character);
-        QVERIFY(!decodeModelJson<PersonModel>(withValue(json, "character", nullptr)).character);
+        QVERIFY(!decodeJson<PersonModel>(withValue(json, "character", nullptr)).character);
         QCOMPARE(failurePath<PersonModel>(withoutKey(json, "firstName")), QStringLiteral("firstName"));
         QCOMPARE(failurePath<PersonModel>(withValue(json, "role", "Actor")), QStringLiteral("role"));
     }
@@ -230,9 +230,9 @@ private Q_SLOTS:
         QFETCH(QString, path);
         QCOMPARE(failurePath<ImageModel>(json), path);
         if (path == QLatin1String("<decoded>")) {
-            const ImageModel image = decodeModelJson<ImageModel>(json);
+            const ImageModel image = decodeJson<ImageModel>(json);
             QCOMPARE(image, ImageModel(QUrl(QStringLiteral("https://img/a.jpg?x=1")), 455, 255.5));
-            QCOMPARE(decodeModelJson<ImageModel>(encodeModelJson(image)), image);
+            QCOMPARE(decodeJson<ImageModel>(encodeJson(image)), image);
         }
     }
 };
