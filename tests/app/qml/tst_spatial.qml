@@ -18,13 +18,15 @@ Item {
             y: 100
             x: 200
             spacing: 40
-            CustomButtonView { id: play; text: "Смотреть"; focus: true }
-            CustomButtonView { id: favourite; text: "В избранное" }
+            // 200-500 and 540-840
+            CustomButtonView { id: play; width: 300; text: "Смотреть"; focus: true }
+            CustomButtonView { id: favourite; width: 300; text: "В избранное" }
         }
 
+        // Cards at 0-300, 330-630, 660-960, …
         Row {
             y: 400
-            x: 100
+            x: 0
             spacing: 30
             Repeater {
                 id: cards
@@ -54,13 +56,13 @@ Item {
         function test_movesBetweenRows() {
             play.forceActiveFocus()
             keyClick(Qt.Key_Down)
-            // The card right under the button, not the first of the row.
-            verify(cards.itemAt(0).activeFocus || cards.itemAt(1).activeFocus)
-            const below = cards.itemAt(0).activeFocus ? 0 : 1
+            // The card right under the button's centre (350), not the first of the row.
+            verify(cards.itemAt(1).activeFocus)
             keyClick(Qt.Key_Right)
-            verify(cards.itemAt(below + 1).activeFocus)
+            verify(cards.itemAt(2).activeFocus)
+            // Above the third card's centre (810) stands the second button.
             keyClick(Qt.Key_Up)
-            verify(play.activeFocus || favourite.activeFocus)
+            verify(favourite.activeFocus)
             favourite.forceActiveFocus()
             keyClick(Qt.Key_Left)
             verify(play.activeFocus)

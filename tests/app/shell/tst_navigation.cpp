@@ -1,6 +1,7 @@
 #include "viewmodels/shell/NavigationCoordinator.h"
 #include "viewmodels/shell/QuenviaRoute.h"
 
+#include <QSet>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -123,10 +124,27 @@ private Q_SLOTS:
         QFETCH(bool, equal);
         QCOMPARE(a == b, equal);
         QCOMPARE(b == a, equal);
-        if (equal)
+        if (equal) {
             QCOMPARE(qHash(a, 7), qHash(b, 7));
-        else
-            QVERIFY(qHash(a, 7) != qHash(b, 7));
+            QCOMPARE(qHash(a, 0), qHash(b, 0));
+        }
+    }
+
+    // Unequal routes may share a hash now and then, but a hash that left out
+    // a field would give one value for every route differing only there.
+    void hashReadsThePayload()
+    {
+        QSet<size_t> movies;
+        QSet<size_t> positions;
+        QSet<size_t> titles;
+        for (int i = 0; i < 50; ++i) {
+            movies.insert(qHash(QuenviaRoute::movie(QUuid::createUuid()), 7));
+            positions.insert(qHash(QuenviaRoute::vodPlayer(idA, i), 7));
+            titles.insert(qHash(QuenviaRoute::person(idA, QString::number(i)), 7));
+        }
+        QVERIFY(movies.size() >= 45);
+        QVERIFY(positions.size() >= 45);
+        QVERIFY(titles.size() >= 45);
     }
 
     void routeText()

@@ -107,10 +107,10 @@ std::vector<Endpoint> endpoints()
          [] { return summarize(AccountApiClient().getProfiles(), [](const auto &v) { return count(v); }); }, "2"},
         {"getAccount", "GET", "/v1/account", "", "", fixture("account.json"),
          [] { return summarize(AccountApiClient().getAccount(), [](const AccountDto &v) { return iso(v.createdDate); }); },
-         iso(decodeJson<AccountDto>(fixture("account.json"), BaseApiClient::dateRule()).createdDate)},
+         "2023-01-15T08:30:00.000Z"},
         {"getDevices", "GET", "/v1/account/devices", "", "", fixture("account.json#/devices"),
          [] { return summarize(AccountApiClient().getDevices(), [](const auto &v) { return count(v); }); },
-         QString::number(Json::parse(fixture("account.json#/devices").toStdString()).size())},
+         "2"},
         {"getAccountSubscriptions", "GET", "/v1/account/subscriptions", "", "", fixture("subscriptions.json"),
          [] { return summarize(AccountApiClient().getSubscriptions(), [](const auto &v) { return count(v); }); }, "2"},
         {"connectApple", "POST", "/v1/account/external-logins/apple/connect", "", R"({"idToken":"apple-id"})", ok,
@@ -121,7 +121,9 @@ std::vector<Endpoint> endpoints()
          [] { return delivered(AccountApiClient().deleteProfile(idA)); }, "sent"},
         {"changeProfile: exactly one key", "POST", "/v1/account/devices/change-profile", "", R"({"id":")" + A + "\"}",
          ok, [] { return delivered(AccountApiClient().changeProfile(idA)); }, "sent"},
-        {"saveProfile without PIN code", "POST", "/v1/account/profiles", "", encodeJson(profileWithoutPin()).toStdString(),
+        // No pinCode key at all: an absent member is left out, not sent as null.
+        {"saveProfile without PIN code", "POST", "/v1/account/profiles", "",
+         R"({"id":"1A2B3C4D-5E6F-4A7B-8C9D-0E1F2A3B4C5D","name":"Мама","iconAvatar":"avatar-3","isChild":false})",
          ok, [] { return delivered(AccountApiClient().saveProfile(profileWithoutPin())); }, "sent"},
         {"sendPin", "POST", "/v1/account/profiles/" + A + "/send-pin/phone", "", "", ok,
          [] { return delivered(AccountApiClient().sendPin(idA)); }, "sent"},
@@ -136,17 +138,17 @@ std::vector<Endpoint> endpoints()
              return summarize(AssetApiClient().getRelated(idA, AssetRelationType::similar),
                               [](const auto &v) { return QString::number(v.totalCount); });
          },
-         QString::number(Json::parse(fixture("asset_page.json").toStdString())["totalCount"].get<qint64>())},
+         "120"},
         {"getRelated with a page", "GET", "/v1/assets/" + A + "/related", "relationType=sequel&skip=0&take=10", "",
          fixture("asset_page.json"),
          [] {
              return summarize(AssetApiClient().getRelated(idA, AssetRelationType::sequel, 0, 10),
                               [](const auto &v) { return count(v.items); });
          },
-         QString::number(Json::parse(fixture("asset_page.json").toStdString())["items"].size())},
+         "3"},
         {"getAssets without a kind", "GET", "/v1/assets", "", "", fixture("asset_page.json"),
          [] { return summarize(AssetApiClient().getAssets(), [](const auto &v) { return count(v.items); }); },
-         QString::number(Json::parse(fixture("asset_page.json").toStdString())["items"].size())},
+         "3"},
         {"getAssets of serials: the kind is the path", "GET", "/v1/assets/serials",
          "genreId=5&ids=" + A + "%2C" + B + "&orderBy=title&skip=0&take=20", "", fixture("asset_page.json"),
          [] {
@@ -154,19 +156,19 @@ std::vector<Endpoint> endpoints()
                                                          5, std::vector<QUuid>{idA, idB}),
                               [](const auto &v) { return count(v.items); });
          },
-         QString::number(Json::parse(fixture("asset_page.json").toStdString())["items"].size())},
+         "3"},
         {"getAssets of movies with an empty id list", "GET", "/v1/assets/movies", "ids=", "",
          fixture("asset_page.json"),
          [] {
              return summarize(AssetApiClient().getAssets(AssetListItemTypeDto::movie, {}, {}, {}, {}, std::vector<QUuid>{}),
                               [](const auto &v) { return count(v.items); });
          },
-         QString::number(Json::parse(fixture("asset_page.json").toStdString())["items"].size())},
+         "3"},
         {"getStream", "GET", "/v1/assets/" + A + "/stream", "", "", fixture("asset_stream.json"),
          [] {
              return summarize(AssetApiClient().getStream(idA), [](const AssetStreamDto &v) { return v.content.value_or("-"); });
          },
-         QString::fromStdString(Json::parse(fixture("asset_stream.json").toStdString())["content"].get<std::string>())},
+         "https://media.example.com/vod/the-long-road/master.m3u8?token=abc"},
 
         // Collections
         {"getCollections", "GET", "/v1/assets/collections", "includeAssets=3&orderBy=title&skip=0&take=10&type=movie", "",
@@ -196,7 +198,7 @@ std::vector<Endpoint> endpoints()
              return summarize(AssetCollectionApiClient().getCollectionContent(idA, AssetListItemTypeDto::serial),
                               [](const auto &v) { return QString::number(v.totalCount); });
          },
-         QString::number(Json::parse(fixture("collection_content.json").toStdString())["totalCount"].get<qint64>())},
+         "2"},
         {"getCollectionContentByKey: kind by case name", "GET", "/v1/assets/collections/new/content",
          "skip=0&take=24&type=movie", "", fixture("collection_content.json"),
          [] {
@@ -204,7 +206,7 @@ std::vector<Endpoint> endpoints()
                                                                                    AssetListItemTypeDto::movie, 0, 24),
                               [](const auto &v) { return QString::number(v.totalCount); });
          },
-         QString::number(Json::parse(fixture("collection_content.json").toStdString())["totalCount"].get<qint64>())},
+         "2"},
 
         // Auth
         {"loginByPhone", "POST", "/v1/auth/login/phone", "",
@@ -284,27 +286,27 @@ std::vector<Endpoint> endpoints()
         // Channels
         {"getChannels without ids", "GET", "/v1/channels", "", "", fixture("channels.json"),
          [] { return summarize(ChannelApiClient().getChannels(), [](const auto &v) { return count(v.items); }); },
-         QString::number(Json::parse(fixture("channels.json").toStdString())["items"].size())},
+         "2"},
         {"getChannels with an empty list", "GET", "/v1/channels", "ids=", "", fixture("channels.json"),
          [] {
              return summarize(ChannelApiClient().getChannels(std::vector<QUuid>{}), [](const auto &v) { return count(v.items); });
          },
-         QString::number(Json::parse(fixture("channels.json").toStdString())["items"].size())},
+         "2"},
         {"getGenres", "GET", "/v1/channels/genres", "", "", fixture("channel_genres.json"),
          [] { return summarize(ChannelApiClient().getGenres(), [](const auto &v) { return QString::number(v.totalCount); }); },
-         QString::number(Json::parse(fixture("channel_genres.json").toStdString())["totalCount"].get<qint64>())},
+         "2"},
         {"getChannelStream: id as given", "GET", "/v1/tv-channels/" + A + "/stream", "", "", fixture("channel_stream.json"),
          [] {
              return summarize(ChannelApiClient().getChannelStream(QString::fromStdString(A)),
                               [](const ChannelStreamDto &v) { return v.url.value_or("-"); });
          },
-         QString::fromStdString(Json::parse(fixture("channel_stream.json").toStdString())["url"].get<std::string>())},
+         "https://live.example.com/ch/1"},
         {"getChannel: id in the query", "GET", "/v1/channels", "id=" + A, "", fixture("channels.json#/items/0"),
          [] { return summarize(ChannelApiClient().getChannel(idA), [](const ChannelDto &v) { return v.title; }); },
          decodeJson<ChannelDto>(fixture("channels.json#/items/0"), BaseApiClient::dateRule()).title},
         {"getPopularChannels", "GET", "/v1/channels/popular1", "", "", fixture("channels.json"),
          [] { return summarize(ChannelApiClient().getPopularChannels(), [](const auto &v) { return count(v.items); }); },
-         QString::number(Json::parse(fixture("channels.json").toStdString())["items"].size())},
+         "2"},
 
         // Complaints
         {"sendVodComplaint without description", "POST", "/v1/complaints/vod", "",
@@ -321,7 +323,7 @@ std::vector<Endpoint> endpoints()
         // Countries
         {"getCountries", "GET", "/v1/countries", "withAssets=true", "", fixture("countries.json"),
          [] { return summarize(CountryApiClient().getCountries(true), [](const auto &v) { return count(v.items); }); },
-         QString::number(Json::parse(fixture("countries.json").toStdString())["items"].size())},
+         "3"},
 
         // Programme guide
         {"getOnAir", "GET", "/v1/epg/on-air", "channelIds=" + A + "%2C" + B, "", fixture("epg_on_air.json"),
