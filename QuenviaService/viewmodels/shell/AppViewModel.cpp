@@ -125,6 +125,8 @@ void AppViewModel::setState(ViewModelState<QList<ProfileModel>> state)
 
 void AppViewModel::setShowMainSectionTv()
 {
+    if (m_isShowMainSectionTv)
+        return;
     m_isShowMainSectionTv = true;
     Q_EMIT isShowMainSectionTvChanged();
 }

@@ -105,10 +105,18 @@ private Q_SLOTS:
             QTest::ignoreMessage(QtInfoMsg, "Error when load profiles");
 
         AppViewModel viewModel(loader);
+        QSignalSpy stateChanges(&viewModel, &AppViewModel::stateChanged);
+        QSignalSpy screenChanges(&viewModel, &AppViewModel::screenStateChanged);
+        QSignalSpy tvChanges(&viewModel, &AppViewModel::isShowMainSectionTvChanged);
         viewModel.loadData();
         // The load runs in the background: loading first.
         QCOMPARE(viewModel.state(), State::Loading);
         waitUntilSettled(viewModel);
+        // Each notification once per change: loading, then the outcome; the tab
+        // once however many sections are "tv".
+        QCOMPARE(stateChanges.count(), 2);
+        QCOMPARE(screenChanges.count(), screen == Screen::Content ? 1 : 0);
+        QCOMPARE(tvChanges.count(), tv ? 1 : 0);
 
         QCOMPARE(viewModel.state(), state);
         QCOMPARE(viewModel.screenState(), screen);
