@@ -250,9 +250,10 @@ private Q_SLOTS:
         const qint64 peakGrowth = quenvia::test::residentPeakBytes() - residentBefore;
         qInfo("resident peak grew by %.1f MiB", peakGrowth / 1048576.0);
 #if !defined(__SANITIZE_ADDRESS__)
-        // Room for Qt's own read buffer, TLS and the in-process server; the bytes of a peer that is read on
-        // unchecked for a moment at loopback speed are many times more. (ASan keeps freed blocks resident.)
-        QVERIFY2(peakGrowth < 8 * pictureBound, qPrintable(QString::number(peakGrowth)));
+        // Room for Qt's own read buffer, TLS, the in-process server and the inflater's window (up to ~7 MiB
+        // seen under load); a peer read on unchecked for a moment at loopback speed costs 18 MiB and more.
+        // (ASan keeps freed blocks resident.)
+        QVERIFY2(peakGrowth < 12 * pictureBound, qPrintable(QString::number(peakGrowth)));
 #endif
     }
 
