@@ -206,9 +206,9 @@ Item {
             keyClick(Qt.Key_Return)
 
             typeWithArrows(keyboard, "гавань")
-            tryVerify(() => search.assetsRow.visible, 10000)
-            verify(!search.personsRow.visible)
-            compare(search.viewModel.assets.count, 1)
+            // An earlier prefix's answer may still be on show for a moment: wait for the whole word's.
+            tryVerify(() => search.assetsRow.visible && !search.personsRow.visible
+                      && search.viewModel.assets.count === 1, 10000)
             saveShot("search-film")
 
             verify(moveTo(keyboard, "clear"))
