@@ -13,6 +13,8 @@ Item {
     property string title
     // The picture's address (http or https).
     property string url
+    // Covering the frame by default; a logo that must show whole fits inside it instead.
+    property int fillMode: Image.PreserveAspectCrop
     // A failed picture arrives as an empty 1 × 1 one (see PictureProvider).
     readonly property bool failed: picture.status === Image.Error
         || (picture.status === Image.Ready && picture.implicitWidth <= 1 && picture.implicitHeight <= 1)
@@ -62,6 +64,6 @@ Item {
         objectName: "picture"
         anchors.fill: parent
         asynchronous: true
-        fillMode: Image.PreserveAspectCrop
+        fillMode: root.fillMode
     }
 }

@@ -30,27 +30,31 @@ Rectangle {
             height: 112
             anchors.verticalCenter: parent.verticalCenter
 
-            Image {
+            // Through the app's picture loader, which trusts the app's certificate authorities.
+            ImageView {
                 id: logo
+                objectName: "programLogo"
                 anchors.fill: parent
                 anchors.leftMargin: 18
-                visible: status === Image.Ready
-                source: root.logoUrl
-                sourceSize.width: 324
-                sourceSize.height: 112
+                visible: loaded
+                url: String(root.logoUrl)
+                // Whole, not cut to the frame and spilling over the programme's title.
                 fillMode: Image.PreserveAspectFit
-                asynchronous: true
             }
             Text {
+                objectName: "programChannelTitle"
                 anchors.left: parent.left
                 anchors.leftMargin: 36
                 anchors.right: parent.right
                 anchors.verticalCenter: parent.verticalCenter
-                // Also while the logo loads or when it cannot be loaded.
-                visible: logo.status !== Image.Ready
+                // Also while the logo loads or when it cannot be loaded. Free height: a longer
+                // title takes a second line rather than losing its end.
+                visible: !logo.loaded
                 text: root.channelTitle
                 textFormat: Text.PlainText
                 color: "white"
+                wrapMode: Text.Wrap
+                maximumLineCount: 2
                 elide: Text.ElideRight
                 font: Theme.font("Montserrat-Bold", 40)
             }
@@ -61,6 +65,7 @@ Rectangle {
             spacing: 0
 
             Text {
+                objectName: "programTitle"
                 width: 606
                 height: 46
                 text: root.programTitle

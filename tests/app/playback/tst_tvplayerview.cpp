@@ -94,6 +94,11 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(engine->currentTime() > 1, 20000);
         QTRY_VERIFY_WITH_TIMEOUT(bar->isVisible(), 5000);
         QVERIFY(core->property("framesRendered").toInt() > 5);
+        // The channel's logo comes through the app's picture loader, which trusts the app's authorities.
+        QQuickItem *logo = child(view, "programLogo");
+        QVERIFY(logo);
+        QTRY_VERIFY_WITH_TIMEOUT(logo->property("loaded").toBool(), 10000);
+        QVERIFY(logo->isVisible());
         keep(view, QStringLiteral("tv-live-with-bar.png"));
 
         // Ten ticks later the bar has gone.
