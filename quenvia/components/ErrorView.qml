@@ -2,8 +2,9 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import Quenvia
 
-// What a screen shows instead of its content when its load failed: one button
-// that asks the screen to try again. The error itself is not shown.
+// What a screen shows instead of its content when its load failed: a line that
+// says so and one button that asks the screen to try again. The error's own
+// details are not shown.
 FocusScope {
     id: root
 
@@ -15,6 +16,15 @@ FocusScope {
     Column {
         anchors.centerIn: parent
         spacing: 20
+
+        Text {
+            objectName: "errorMessage"
+            anchors.horizontalCenter: parent.horizontalCenter
+            text: "Произошла ошибка при загрузке данных"
+            textFormat: Text.PlainText
+            color: "white"
+            font: Theme.systemFont(32)
+        }
 
         CustomButtonView {
             id: retryButton

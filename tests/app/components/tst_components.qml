@@ -17,6 +17,8 @@ Item {
     Component { id: continueCard; AssetContinueCellView { assetId: "00000000-0000-4000-8000-000000000012"; title: "Серия"; coordinator: navigation } }
     Component { id: channel; ChannelHCellView { channelId: "00000000-0000-4000-8000-000000000013"; title: "Канал"; coordinator: navigation } }
     Component { id: key; DigitButtonView {} }
+    Component { id: signalSpy; SignalSpy {} }
+    Component { id: errorView; ErrorView { anchors.fill: parent; tryAgainText: "Попробовать еще раз" } }
     Component { id: person; PersonVCellButtonView { personId: "00000000-0000-4000-8000-000000000014"; fullName: "Анна Сергеевна Белова"; coordinator: navigation } }
 
     TestCase {
@@ -261,6 +263,23 @@ Item {
             const textTop = name.mapToItem(item, 0, name.topPadding).y
             verify(cardBottom < textTop, `card ends at ${cardBottom}, its name starts at ${textTop}`)
             verify(name.z > card.z)
+        }
+
+        // A failed load says so above its one button, which asks for a new try per press.
+        function test_errorViewSaysWhatHappened() {
+            const view = createTemporaryObject(errorView, scene)
+            const message = findChild(view, "errorMessage")
+            verify(message.visible)
+            compare(message.text, "Произошла ошибка при загрузке данных")
+            const retry = findChild(view, "retryButton")
+            compare(retry.text, "Попробовать еще раз")
+            verify(message.mapToItem(view, 0, message.height).y <= retry.mapToItem(view, 0, 0).y, "message above the button")
+            const tries = signalSpy.createObject(view, { target: view, signalName: "tryAgain" })
+            view.forceActiveFocus()
+            verify(retry.activeFocus)
+            keyClick(Qt.Key_Return)
+            keyClick(Qt.Key_Return)
+            compare(tries.count, 2)
         }
     }
 }
