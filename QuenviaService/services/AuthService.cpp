@@ -7,8 +7,12 @@
 #include "helpers/KeychainHelper.h"
 #include "services/FavoritesService.h"
 
+#include <QCoroThread>
 #include <QDebug>
+#include <QThread>
 
+#include <atomic>
+#include <memory>
 #include <mutex>
 
 namespace quenvia {
@@ -153,6 +157,15 @@ void AuthService::logout()
     }
     // The next account or profile must not see this one's favourites.
     FavoritesService::clearStoredFavorites();
+}
+
+QCoro::Task<bool> AuthService::removeAuthInfoForGoodOffThread()
+{
+    auto removed = std::make_shared<std::atomic<bool>>(false);
+    std::unique_ptr<QThread> worker(QThread::create([removed] { *removed = removeAuthInfoForGood(); }));
+    worker->start();
+    co_await qCoro(worker.get()).waitForFinished();
+    co_return removed->load();
 }
 
 AuthService::Snapshot AuthService::snapshot()

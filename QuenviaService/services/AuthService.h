@@ -39,6 +39,9 @@ public:
     // for the keychain's bounded time (the token lock is not held meanwhile):
     // call it off the main thread.
     static bool removeAuthInfoForGood();
+    // removeAuthInfoForGood on a thread of its own, so the caller's thread does
+    // not wait for the keychain meanwhile.
+    static QCoro::Task<bool> removeAuthInfoForGoodOffThread();
 
     // Signed in unless the access token's "sub" is the all-zero id or missing.
     static bool isAuthorized();

@@ -12,6 +12,12 @@ inline QString wrongCode() { return QStringLiteral("Код неверный ил
 inline QString signInFailed() { return QStringLiteral("Не удалось войти. Попробуйте еще раз"); }
 inline QString profilesFailed() { return QStringLiteral("Не удалось загрузить профили. Попробуйте еще раз"); }
 inline QString noProfiles() { return QStringLiteral("В аккаунте нет профилей"); }
+// The account has none and its session could not be removed from the keychain.
+inline QString noProfilesSignOutFailed()
+{
+    return QStringLiteral("В аккаунте нет профилей. Не удалось выйти: хранилище ключей заблокировано или не отвечает. "
+                          "Разблокируйте его и попробуйте еще раз");
+}
 inline QString platformSignInFailed() { return QStringLiteral("Не удалось войти через Apple. Попробуйте еще раз"); }
 
 } // namespace quenvia::LoginTexts

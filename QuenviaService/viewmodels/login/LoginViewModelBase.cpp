@@ -6,6 +6,7 @@
 #include "extensions/DateFormatter.h"
 #include "services/AlertCenter.h"
 #include "services/AuthService.h"
+#include "services/FavoritesService.h"
 #include "viewmodels/login/LoginTexts.h"
 
 #include <QDebug>
@@ -120,9 +121,23 @@ QCoro::Task<> LoginViewModelBase::continueAsProfile()
         co_return;
     if (profiles.empty()) {
         // As at start-up: an account without profiles cannot be used, so the session goes.
-        AuthService::logout();
-        m_signingIn = false;
+        // The keychain may wait for its bounded time: not on the screen's thread.
+        const bool removed = co_await AuthService::removeAuthInfoForGoodOffThread();
+        if (!self)
+            co_return;
         setBusy(false);
+        if (!removed) {
+            // Nothing was cleared: the retry takes the profile step, and the sign-out, again.
+            qInfo().noquote() << "Error when removing AuthInfo from device storage";
+            setMessage(LoginTexts::noProfilesSignOutFailed());
+            m_canRetrySignIn = true;
+            Q_EMIT canRetrySignInChanged();
+            co_return;
+        }
+        // The next account or profile must not see this one's favourites.
+        if (!FavoritesService::clearStoredFavorites())
+            qInfo().noquote() << "Error when removing the stored favorites";
+        m_signingIn = false;
         setMessage(LoginTexts::noProfiles());
         co_return;
     }

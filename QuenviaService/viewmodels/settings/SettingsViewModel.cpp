@@ -11,12 +11,8 @@
 #include "viewmodels/settings/SettingsTexts.h"
 
 #include <QDebug>
-#include <QThread>
-
-#include <QCoroThread>
 
 #include <algorithm>
-#include <atomic>
 
 namespace quenvia {
 
@@ -180,11 +176,8 @@ QCoro::Task<> SettingsViewModel::runSignOut()
     setMessage({});
 
     // The keychain may wait for its bounded time: not on the screen's thread.
-    auto removed = std::make_shared<std::atomic<bool>>(false);
-    std::unique_ptr<QThread> worker(QThread::create([removed] { *removed = AuthService::removeAuthInfoForGood(); }));
-    worker->start();
-    co_await qCoro(worker.get()).waitForFinished();
-    if (!*removed) {
+    const bool removed = co_await AuthService::removeAuthInfoForGoodOffThread();
+    if (!removed) {
         // Nothing was cleared: still signed in here and at the next start.
         qInfo().noquote() << "Error when removing AuthInfo from device storage";
         if (self) {

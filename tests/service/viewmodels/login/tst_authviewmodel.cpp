@@ -1,5 +1,7 @@
 #include "LoginTestSupport.h"
 
+#include "helpers/KeychainHelper.h"
+#include "platform/keychain/MemoryKeychain.h"
 #include "platform/signin/SignInProvider.h"
 #include "services/AlertCenter.h"
 #include "viewmodels/login/AuthViewModel.h"
@@ -35,6 +37,31 @@ public:
 
 private:
     Outcome m_outcome;
+};
+
+// A keyring that keeps its items but, while it refuses, cannot confirm a removal (locked, not answering).
+class RefusingKeychain final : public KeychainStore
+{
+public:
+    MemoryKeychain items;
+    bool refuses = true;
+
+    void save(const QString &service, const QString &account, const QByteArray &data) override
+    {
+        items.save(service, account, data);
+    }
+    std::optional<QByteArray> read(const QString &service, const QString &account) override
+    {
+        return items.read(service, account);
+    }
+    void remove(const QString &service, const QString &account) override { items.remove(service, account); }
+    bool removeForGood(const QString &service, const QString &account) override
+    {
+        return !refuses && items.removeForGood(service, account);
+    }
+    bool isPersistent() const override { return true; }
+
+    bool holdsPair() { return items.read(KeychainHelper::keychainService(), KeychainHelper::authAccount()).has_value(); }
 };
 
 SignInCredential platformCredential(const QByteArray &token)
@@ -82,6 +109,7 @@ private Q_SLOTS:
     {
         m_vm.reset();
         m_peer.reset();
+        AuthService::useKeychain(nullptr);
     }
 
     void confirmedCodeSignsInAsTheAccountsProfileAndCloses()
@@ -366,6 +394,33 @@ private Q_SLOTS:
         QTRY_VERIFY(!vm.code().isEmpty() && vm.code() != code);
         QVERIFY(vm.isPolling());
         QVERIFY(!vm.isBusy());
+    }
+
+    // A keyring that cannot confirm the removal: nothing shows as signed out, the retry tries again.
+    void accountWithoutProfilesOnALockedKeyringSaysSo()
+    {
+        const auto store = std::make_shared<RefusingKeychain>();
+        AuthService::useKeychain(store);
+        AuthViewModel &vm = shownWithCode();
+        peer().server.on("GET", "/v1/account/profiles", json("[]"));
+        QVERIFY(peer().demo().approveDeviceCode(vm.code().toStdString()));
+        QTRY_COMPARE(vm.message(), LoginTexts::noProfilesSignOutFailed());
+        QVERIFY(!vm.isBusy());
+        QVERIFY(vm.canRetrySignIn());
+        // Nothing half done: the pair stays in memory and in the keyring.
+        QVERIFY(LoginPeer::signedIn());
+        QVERIFY(store->holdsPair());
+        QVERIFY(!peer().userInfo.isAuth());
+        QCOMPARE(peer().coordinator.depth(), 2);
+
+        // Unlocked meanwhile: the retry finishes the sign-out.
+        store->refuses = false;
+        vm.retrySignIn();
+        QTRY_COMPARE(vm.message(), LoginTexts::noProfiles());
+        QVERIFY(!vm.isBusy());
+        QVERIFY(!vm.canRetrySignIn());
+        QVERIFY(!LoginPeer::signedIn());
+        QVERIFY(!store->holdsPair());
     }
 
     void profilesThatCannotBeLoadedCanBeRetried()
