@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <limits>
+#include <tuple>
 
 namespace quenvia {
 
@@ -31,6 +32,20 @@ void collect(QQuickItem *item, QList<QQuickItem *> &out)
 QRectF sceneRect(const QQuickItem *item)
 {
     return item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+}
+
+// Whether any of the item shows: inside the window and every clipping ancestor. A list's
+// delegates kept ready beyond its edge are visible items, yet off the screen.
+bool onScreen(const QQuickItem *item)
+{
+    QRectF shown = sceneRect(item);
+    if (const QQuickWindow *window = item->window())
+        shown &= QRectF(QPointF(0, 0), window->size());
+    for (const QQuickItem *p = item->parentItem(); p && !shown.isEmpty(); p = p->parentItem()) {
+        if (p->clip())
+            shown &= sceneRect(p);
+    }
+    return !shown.isEmpty();
 }
 
 bool related(const QQuickItem *a, const QQuickItem *b)
@@ -72,7 +87,7 @@ QQuickItem *SpatialNavigator::candidate(QQuickItem *scope, QQuickItem *from, int
 
     QQuickItem *best = nullptr;
     double bestScore = std::numeric_limits<double>::max();
-    bool bestInBeam = false;
+    int bestTier = std::numeric_limits<int>::max();
     for (QQuickItem *item : std::as_const(items)) {
         if (related(item, from))
             continue;
@@ -102,6 +117,8 @@ QQuickItem *SpatialNavigator::candidate(QQuickItem *scope, QQuickItem *from, int
             major = origin.top() - r.bottom();
             break;
         }
+        // Wholly past the origin's edge: the next row or column, not one overlapping the origin's own.
+        const bool beyond = major >= 0;
         major = std::max(0.0, major);
         const double minor = horizontal ? std::abs(r.center().y() - origin.center().y())
                                         : std::abs(r.center().x() - origin.center().x());
@@ -114,10 +131,15 @@ QQuickItem *SpatialNavigator::candidate(QQuickItem *scope, QQuickItem *from, int
         if (horizontal && !inBeam)
             continue;
         const double score = major + 2 * minor;
-        if ((inBeam && !bestInBeam) || (inBeam == bestInBeam && score < bestScore)) {
+        // Items that show come first: an item straight ahead but out of sight (a list's delegates
+        // kept ready past its edge) loses to one of the next row on the screen; a page that scrolls
+        // still reaches what lies straight below its last row on show.
+        const bool shown = onScreen(item);
+        const int tier = inBeam && shown ? 0 : shown && beyond ? 1 : inBeam ? 2 : 3;
+        if (std::tuple(tier, score) < std::tuple(bestTier, bestScore)) {
             best = item;
             bestScore = score;
-            bestInBeam = inBeam;
+            bestTier = tier;
         }
     }
     return best;

@@ -12,7 +12,9 @@ namespace quenvia {
 // in the pressed direction. Focusable means visible, enabled and
 // activeFocusOnTab, as the card and button components are. Left and right stay
 // on the row they start from; up and down take the nearest item of the next
-// row, preferring the ones straight above or below.
+// row, preferring the ones straight above or below. Items on the screen (not
+// cut away by the window or a clipping list) come first: one straight ahead
+// but out of sight only wins when no next row shows that way.
 class SpatialNavigator : public QObject
 {
     Q_OBJECT

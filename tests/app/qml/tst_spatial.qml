@@ -40,6 +40,53 @@ Item {
             }
         }
 
+        // A button on the right, a card of the next row below it to the left, a taller card beside it,
+        // and right under the button two cards that do not show: one cut away by its clipping list,
+        // one past the window's edge.
+        CustomButtonView {
+            id: lower
+            x: 1500
+            y: 700
+            width: 300
+            text: "Ниже"
+            visible: false
+        }
+        CardButton {
+            id: shownCard
+            objectName: "shownCard"
+            x: 1050
+            y: 900
+            width: 300
+            height: 150
+            visible: lower.visible
+        }
+        CardButton {
+            id: besideCard
+            x: 1150
+            y: 720
+            width: 300
+            height: 120
+            visible: lower.visible
+        }
+        Item {
+            x: 1500
+            y: 860
+            width: 300
+            height: 40
+            clip: true
+            visible: lower.visible
+            CardButton { id: clippedCard; objectName: "clippedCard"; y: 60; width: 300; height: 150 }
+        }
+        CardButton {
+            id: pastEdgeCard
+            objectName: "pastEdgeCard"
+            x: 1500
+            y: 1100
+            width: 300
+            height: 150
+            visible: lower.visible
+        }
+
         CustomButtonView {
             id: hidden
             x: 200
@@ -72,6 +119,21 @@ Item {
             cards.itemAt(4).forceActiveFocus()
             keyClick(Qt.Key_Down)
             verify(cards.itemAt(4).activeFocus)
+        }
+
+        function test_shownItemsComeFirst() {
+            lower.visible = true
+            lower.forceActiveFocus()
+            compare(SpatialNavigator.candidate(screen, lower, Qt.Key_Down), shownCard)
+            // With no next row on show, what lies straight ahead out of sight (a page scrolls to it)
+            // comes before the card that only overlaps the button's own row.
+            shownCard.enabled = false
+            compare(SpatialNavigator.candidate(screen, lower, Qt.Key_Down), clippedCard)
+            clippedCard.enabled = false
+            compare(SpatialNavigator.candidate(screen, lower, Qt.Key_Down), pastEdgeCard)
+            shownCard.enabled = true
+            clippedCard.enabled = true
+            lower.visible = false
         }
 
         function test_firstFocusable() {
