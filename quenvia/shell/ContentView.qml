@@ -106,8 +106,11 @@ FocusScope {
         const top = list.length > 0 ? list[list.length - 1] : tabsPage
         const saved = top.savedFocus
         top.savedFocus = null
-        // A saved item can have left the page meanwhile (a profile switch rebuilds the tabs).
-        const target = saved && saved.visible && root.isWithin(saved, top) ? saved : top
+        // A saved item can have left the page meanwhile (a profile switch rebuilds the tabs):
+        // then the selected tab, as the tabs page's own focus went with the old tabs.
+        let target = saved && saved.visible && root.isWithin(saved, top) ? saved : top
+        if (target === tabsPage)
+            target = tabBar.selectedTab() ?? tabBar
         // An open alert keeps the focus; the screen gets it when the alert closes.
         if (alert.opened)
             alert.restoreFocusTo = target

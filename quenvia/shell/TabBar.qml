@@ -30,6 +30,12 @@ FocusScope {
         list.forceActiveFocus()
     }
 
+    // The selected tab's button, made the list's current one; null while the list has none.
+    function selectedTab(): Item {
+        list.currentIndex = root.controller.selectedIndex
+        return list.currentItem
+    }
+
     Rectangle {
         anchors.fill: parent
         color: Theme.backgroundDarkestColor

@@ -54,6 +54,26 @@ Item {
             tryVerify(() => findChild(content, "tab" + TabSelection.Kids).activeFocus)
         }
 
+        // A profile switch rebuilds the tabs under the profile list; back on them, the keys still work.
+        function test_focusAfterTheTabsWereRebuilt() {
+            const content = makeContent(["Андрей", "*Маша"], 0)
+            const controller = content.controller
+            tryVerify(() => findChild(content, "tab" + TabSelection.Home).activeFocus)
+            for (let i = 0; i < 5; ++i)
+                keyClick(Qt.Key_Right)
+            verify(findChild(content, "tab" + TabSelection.My).activeFocus)
+            compare(controller.selection, TabSelection.My)
+            content.coordinator.push(Routes.profiles())
+            fixtures.switchToChild(controller.userInfo, "Маша")
+            compare(controller.tabs, [TabSelection.Kids, TabSelection.My, TabSelection.Search])
+            content.coordinator.pop()
+            compare(content.coordinator.depth, 0)
+            tryVerify(() => findChild(content, "tab" + TabSelection.My).activeFocus)
+            keyClick(Qt.Key_Left)
+            verify(findChild(content, "tab" + TabSelection.Kids).activeFocus)
+            compare(controller.selection, TabSelection.Kids)
+        }
+
         function test_escapePopsThePushedScreen() {
             const content = makeContent([], -1)
             const coordinator = content.coordinator

@@ -1,4 +1,5 @@
 #include "viewmodels/shell/AppViewModel.h"
+#include "viewmodels/shell/UserInfo.h"
 #include "shell/RemoteKeyMap.h"
 
 #include "FakeRootLoader.h"
@@ -57,6 +58,13 @@ public:
         loader->failFirstSections = 1;
         m_lastLoader = loader;
         return new quenvia::AppViewModel(loader, this);
+    }
+
+    // Switches the current user to a child's profile, as the profile list does.
+    Q_INVOKABLE void switchToChild(quenvia::UserInfo *userInfo, const QString &name)
+    {
+        userInfo->setProfile(quenvia::ProfileModel(QUuid::createUuid(), name, std::nullopt, true, std::nullopt,
+                                                   std::nullopt, false));
     }
 
     // The sections requests of the last view model made here.
