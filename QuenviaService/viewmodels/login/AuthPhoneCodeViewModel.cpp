@@ -18,6 +18,7 @@ AuthPhoneCodeViewModel::AuthPhoneCodeViewModel(QObject *parent) : LoginViewModel
         Q_EMIT canResendChanged();
     });
     connect(this, &LoginViewModelBase::busyChanged, this, &AuthPhoneCodeViewModel::canResendChanged);
+    connect(&m_code, &DigitEntry::changed, this, &AuthPhoneCodeViewModel::codeChanged);
 }
 
 void AuthPhoneCodeViewModel::setPhone(const QString &phone)
@@ -33,39 +34,26 @@ void AuthPhoneCodeViewModel::setLastCallDate(const QDateTime &date)
     if (date == m_countdown.lastCallDate())
         return;
     m_countdown.setLastCallDate(date);
-    if (m_shown)
-        m_countdown.start();
     Q_EMIT lastCallDateChanged();
-}
-
-void AuthPhoneCodeViewModel::setCode(const QString &code)
-{
-    if (code == m_code)
-        return;
-    m_code = code;
-    Q_EMIT codeChanged();
 }
 
 void AuthPhoneCodeViewModel::appear()
 {
-    m_shown = true;
     m_countdown.start();
 }
 
 void AuthPhoneCodeViewModel::disappear()
 {
-    m_shown = false;
     m_countdown.stop();
 }
 
 void AuthPhoneCodeViewModel::typeDigit(int digit)
 {
-    if (digit < 0 || digit > 9 || isBusy() || isSigningIn() || m_code.size() >= codeDigits)
+    if (isBusy() || isSigningIn() || !m_code.accepts(digit))
         return;
     setMessage({});
-    setCode(m_code + QChar(u'0' + digit));
-    if (m_code.size() == codeDigits)
-        signIn(m_code);
+    if (m_code.type(digit))
+        signIn(m_code.text());
 }
 
 void AuthPhoneCodeViewModel::deleteDigit()
@@ -73,7 +61,7 @@ void AuthPhoneCodeViewModel::deleteDigit()
     if (isBusy() || m_code.isEmpty())
         return;
     setMessage({});
-    setCode(m_code.chopped(1));
+    m_code.erase();
 }
 
 QCoro::Task<> AuthPhoneCodeViewModel::signIn(QString code)
@@ -91,7 +79,7 @@ QCoro::Task<> AuthPhoneCodeViewModel::signIn(QString code)
             co_return;
         qInfo().noquote() << "Error when login by phone";
         setBusy(false);
-        setCode({});
+        m_code.clear();
         // The service answers a wrong or lapsed code with a client error.
         const std::optional<int> status = error.httpStatus();
         const bool refused = status && *status >= 400 && *status < 500;
@@ -114,7 +102,7 @@ QCoro::Task<> AuthPhoneCodeViewModel::sendAgain(Channel channel)
                                                             : client.sendPhoneCode(m_phone);
     if (!co_await deliverCode(std::move(send)))
         co_return;
-    setCode({});
+    m_code.clear();
     setMessage(LoginTexts::codeSent());
     setLastCallDate(DateExtensions::reformatted(m_countdown.now()));
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include "viewmodels/login/DigitEntry.h"
 #include "viewmodels/login/DigitPadModel.h"
 #include "viewmodels/login/LoginViewModelBase.h"
 #include "viewmodels/login/ResendCountdown.h"
@@ -35,7 +36,7 @@ public:
     void setPhone(const QString &phone);
     QDateTime lastCallDate() const { return m_countdown.lastCallDate(); }
     void setLastCallDate(const QDateTime &date);
-    QString code() const { return m_code; }
+    QString code() const { return m_code.text(); }
     int codeLength() const { return codeDigits; }
     int secondsLeft() const { return m_countdown.secondsLeft(); }
     bool canResend() const { return secondsLeft() == 0 && !isBusy(); }
@@ -59,13 +60,11 @@ Q_SIGNALS:
 private:
     QCoro::Task<> signIn(QString code);
     QCoro::Task<> sendAgain(Channel channel);
-    void setCode(const QString &code);
 
     DigitPadModel m_digits;
     ResendCountdown m_countdown;
     QString m_phone;
-    QString m_code;
-    bool m_shown = false;
+    DigitEntry m_code{codeDigits};
 };
 
 } // namespace quenvia

@@ -24,9 +24,23 @@ void ResendCountdown::setLastCallDate(const QDateTime &date)
 {
     m_lastCallDate = date;
     update();
+    if (m_started)
+        resume();
 }
 
 void ResendCountdown::start()
+{
+    m_started = true;
+    resume();
+}
+
+void ResendCountdown::stop()
+{
+    m_started = false;
+    halt();
+}
+
+void ResendCountdown::resume()
 {
     update();
     if (m_secondsLeft > 0 && !m_timer.isActive()) {
@@ -35,7 +49,7 @@ void ResendCountdown::start()
     }
 }
 
-void ResendCountdown::stop()
+void ResendCountdown::halt()
 {
     if (m_timer.isActive()) {
         m_timer.stop();
@@ -57,7 +71,7 @@ void ResendCountdown::update()
         Q_EMIT secondsLeftChanged();
     }
     if (m_secondsLeft == 0)
-        stop();
+        halt();
 }
 
 } // namespace quenvia

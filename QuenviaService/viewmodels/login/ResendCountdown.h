@@ -10,7 +10,8 @@ namespace quenvia {
 
 // The wait before a code may be sent again: 60 s counted from the time of the
 // last call, published in whole seconds. It ticks only while started (its
-// screen is on show) and stops by itself at 0. Main thread only.
+// screen is on show), stops by itself at 0 and ticks again for a new base
+// while still started. Main thread only.
 class ResendCountdown : public QObject
 {
     Q_OBJECT
@@ -44,11 +45,14 @@ Q_SIGNALS:
 
 private:
     void update();
+    void resume();
+    void halt();
 
     Clock m_clock;
     QTimer m_timer;
     QDateTime m_lastCallDate;
     int m_secondsLeft = 0;
+    bool m_started = false;
 };
 
 } // namespace quenvia

@@ -38,6 +38,7 @@ ProfilePinCodeViewModel::ProfilePinCodeViewModel(UserInfo::ProfileSwitcher switc
         connect(this, signal, this, &ProfilePinCodeViewModel::actionsChanged);
     for (auto signal : {&ProfilePinCodeViewModel::viewStateChanged, &ProfilePinCodeViewModel::inputsChanged})
         connect(this, signal, this, &ProfilePinCodeViewModel::textsChanged);
+    connect(&m_code, &DigitEntry::changed, this, &ProfilePinCodeViewModel::enteredCountChanged);
 }
 
 void ProfilePinCodeViewModel::setCoordinator(NavigationCoordinator *coordinator)
@@ -79,8 +80,6 @@ void ProfilePinCodeViewModel::setLastCallDate(const QDateTime &date)
     if (date == m_countdown.lastCallDate())
         return;
     m_countdown.setLastCallDate(date);
-    if (m_shown)
-        m_countdown.start();
     Q_EMIT lastCallDateChanged();
 }
 
@@ -90,7 +89,7 @@ void ProfilePinCodeViewModel::setViewState(PinCodeViewState state)
         return;
     m_viewState = state;
     m_firstEntry.reset();
-    setCode({});
+    m_code.clear();
     Q_EMIT viewStateChanged();
 }
 
@@ -153,28 +152,25 @@ void ProfilePinCodeViewModel::retry()
 
 void ProfilePinCodeViewModel::appear()
 {
-    m_shown = true;
     m_countdown.start();
 }
 
 void ProfilePinCodeViewModel::disappear()
 {
-    m_shown = false;
     m_countdown.stop();
 }
 
 void ProfilePinCodeViewModel::typeDigit(int digit)
 {
-    if (digit < 0 || digit > 9 || m_busy || m_done || !m_state.value() || m_code.size() >= pinDigits)
+    if (m_busy || m_done || !m_state.value() || !m_code.accepts(digit))
         return;
     setMessage({});
-    setCode(m_code + QChar(u'0' + digit));
-    if (m_code.size() < pinDigits)
+    if (!m_code.type(digit))
         return;
     if (m_viewState == PinCodeViewState::SetNew)
-        confirmNewCode(m_code);
+        confirmNewCode(m_code.text());
     else
-        check(m_code);
+        check(m_code.text());
 }
 
 void ProfilePinCodeViewModel::deleteDigit()
@@ -182,7 +178,7 @@ void ProfilePinCodeViewModel::deleteDigit()
     if (m_busy || m_done || m_code.isEmpty())
         return;
     setMessage({});
-    setCode(m_code.chopped(1));
+    m_code.erase();
 }
 
 void ProfilePinCodeViewModel::remind()
@@ -230,13 +226,13 @@ QCoro::Task<> ProfilePinCodeViewModel::check(QString code)
 {
     const ProfileDto *locked = profile(m_checkProfileId);
     if (!locked) {
-        setCode({});
+        m_code.clear();
         setMessage(ProfileTexts::profileGone());
         co_return;
     }
     if (locked->pinCode && *locked->pinCode != code) {
         qInfo().noquote() << "Wrong PIN code";
-        setCode({});
+        m_code.clear();
         setMessage(ProfileTexts::wrongPin());
         co_return;
     }
@@ -264,7 +260,7 @@ QCoro::Task<> ProfilePinCodeViewModel::switchTo(QUuid profileId)
     const ProfileDto *next = profile(profileId);
     if (!next) {
         m_done = false;
-        setCode({});
+        m_code.clear();
         setMessage(ProfileTexts::profileGone());
         co_return;
     }
@@ -277,7 +273,7 @@ QCoro::Task<> ProfilePinCodeViewModel::switchTo(QUuid profileId)
     if (!switched) {
         // The code was right: the keypad stays for another go at the switch.
         m_done = false;
-        setCode({});
+        m_code.clear();
         setMessage(ProfileTexts::switchFailed());
         Q_EMIT actionsChanged();
         co_return;
@@ -293,7 +289,7 @@ void ProfilePinCodeViewModel::confirmNewCode(const QString &code)
 {
     if (!m_firstEntry) {
         m_firstEntry = code;
-        setCode({});
+        m_code.clear();
         Q_EMIT textsChanged();
         return;
     }
@@ -301,7 +297,7 @@ void ProfilePinCodeViewModel::confirmNewCode(const QString &code)
     m_firstEntry.reset();
     Q_EMIT textsChanged();
     if (!same) {
-        setCode({});
+        m_code.clear();
         setMessage(ProfileTexts::pinMismatch());
         return;
     }
@@ -339,7 +335,7 @@ QCoro::Task<> ProfilePinCodeViewModel::save(std::optional<QString> pinCode)
     if (!saved) {
         if (edited)
             qInfo().noquote() << "Error on request to save profile";
-        setCode({});
+        m_code.clear();
         setMessage(edited ? failure : ProfileTexts::profileGone());
         co_return;
     }
@@ -376,14 +372,6 @@ void ProfilePinCodeViewModel::setState(ViewModelState<bool> state)
 {
     m_state = std::move(state);
     Q_EMIT stateChanged();
-}
-
-void ProfilePinCodeViewModel::setCode(const QString &code)
-{
-    if (code == m_code)
-        return;
-    m_code = code;
-    Q_EMIT enteredCountChanged();
 }
 
 void ProfilePinCodeViewModel::setBusy(bool busy)

@@ -1,6 +1,7 @@
 #pragma once
 #include "dto/account/ProfileDto.h"
 #include "models/ViewModelState.h"
+#include "viewmodels/login/DigitEntry.h"
 #include "viewmodels/login/DigitPadModel.h"
 #include "viewmodels/login/ResendCountdown.h"
 #include "viewmodels/profiles/PinCodeViewState.h"
@@ -89,7 +90,7 @@ public:
     QString title() const;
     QString description() const;
     int codeLength() const { return pinDigits; }
-    int enteredCount() const { return int(m_code.size()); }
+    int enteredCount() const { return m_code.size(); }
     bool isBusy() const { return m_busy; }
     QString message() const { return m_message; }
     int secondsLeft() const { return m_countdown.secondsLeft(); }
@@ -133,7 +134,6 @@ private:
     void confirmNewCode(const QString &code);
     const ProfileDto *profile(const QUuid &id) const;
     void setState(ViewModelState<bool> state);
-    void setCode(const QString &code);
     void setBusy(bool busy);
     void setMessage(const QString &message);
 
@@ -150,13 +150,12 @@ private:
     std::vector<ProfileDto> m_profiles;
     DigitPadModel m_digits;
     ResendCountdown m_countdown;
-    QString m_code;
+    DigitEntry m_code{pinDigits};
     // SetNew: the first entry, waiting for its repetition.
     std::optional<QString> m_firstEntry;
     bool m_busy = false;
     // A correct code has been taken: nothing more is typed here.
     bool m_done = false;
-    bool m_shown = false;
     QString m_message;
 };
 
