@@ -193,52 +193,52 @@ struct Series
     }
 };
 
-// `count` timed Right presses that move the focus; at a row's end, Down to the next row (from the
-// last, up to the tab bar and down into the first) and Left back to its start, untimed.
-Series walkRight(KeyClock &keys, int count)
+// `count` timed presses of `key` that move the focus. Where one does not, `turn` (untimed) gets the
+// walk going again; it is told how many presses in a row have not moved.
+Series walk(KeyClock &keys, Qt::Key key, int count, const std::function<void(int misses)> &turn)
 {
     Series series;
     int guard = 0;
+    int misses = 0;
     while (int(series.ms.size()) < count && ++guard < count * 20) {
         double ms = -1;
         double handled = -1;
         double drawn = -1;
-        if (keys.press(Qt::Key_Right, &ms, pressIntervalMs, &handled, &drawn)) {
+        if (keys.press(key, &ms, pressIntervalMs, &handled, &drawn)) {
             series.add(ms, handled, drawn);
-            continue;
+            misses = 0;
+        } else {
+            turn(++misses);
         }
+    }
+    return series;
+}
+
+// Right along the rows; at a row's end, Down to the next row (from the last, up to the tab bar and
+// down into the first) and Left back to its start.
+Series walkRight(KeyClock &keys, int count)
+{
+    return walk(keys, Qt::Key_Right, count, [&](int) {
         if (!keys.press(Qt::Key_Down, nullptr, walkIntervalMs)) {
             while (keys.press(Qt::Key_Up, nullptr, walkIntervalMs)) {}
             keys.press(Qt::Key_Down, nullptr, walkIntervalMs);
         }
         while (keys.press(Qt::Key_Left, nullptr, walkIntervalMs)) {}
-    }
-    return series;
+    });
 }
 
-// `count` timed Down presses that move the focus; at the last row (once no further page comes) back up
-// to the first row, untimed.
+// Down through the rows; at the last row, a wait for a next page, and once none comes back up to the
+// first row.
 Series walkDown(KeyClock &keys, int count, const std::function<int()> &rows)
 {
-    Series series;
-    int guard = 0;
-    while (int(series.ms.size()) < count && ++guard < count * 20) {
-        double ms = -1;
-        double handled = -1;
-        double drawn = -1;
-        if (keys.press(Qt::Key_Down, &ms, pressIntervalMs, &handled, &drawn)) {
-            series.add(ms, handled, drawn);
-            continue;
-        }
-        spin(800); // a next page may be on its way
-        if (keys.press(Qt::Key_Down, &ms, pressIntervalMs, &handled, &drawn)) {
-            series.add(ms, handled, drawn);
-            continue;
+    return walk(keys, Qt::Key_Down, count, [&](int misses) {
+        if (misses == 1) {
+            spin(800);
+            return;
         }
         for (int i = rows() - 1; i > 0; --i)
             keys.press(Qt::Key_Up, nullptr, walkIntervalMs);
-    }
-    return series;
+    });
 }
 
 const char *bareScene = R"(
