@@ -4,6 +4,7 @@
 #include "api/BearerTokenAdapter.h"
 #include "api/HttpSession.h"
 #include "api/TlsTrust.h"
+#include "services/AuthService.h"
 
 #include "ScriptedServer.h"
 #include "TestPaths.h"
@@ -47,16 +48,29 @@ inline const char *accessToken()
     return "test-access-token";
 }
 
-// Points the clients at the server and trusts the test CA; requests carry
-// the bearer of accessToken().
-inline void useServer(const ScriptedServer &server)
+// Points the clients at the server and trusts the test CA; requests carry the
+// bearer `bearer` gives. False when the test CA could not be read.
+inline bool useServer(const ScriptedServer &server, BearerTokenAdapter::TokenProvider bearer)
 {
     static bool trusted = false;
     if (!trusted)
         trusted = TlsTrust::addCaCertificatesFromFile(caCertificatePath());
     BaseApiClient::setBaseUrl(server.baseUrl());
-    HttpSession::shared().setInterceptor(
-        std::make_shared<BearerTokenAdapter>([] { return std::optional<QString>(QString::fromLatin1(accessToken())); }));
+    HttpSession::shared().setInterceptor(std::make_shared<BearerTokenAdapter>(std::move(bearer)));
+    return trusted;
+}
+
+// The same with the bearer of accessToken().
+inline bool useServer(const ScriptedServer &server)
+{
+    return useServer(server, [] { return std::optional<QString>(QString::fromLatin1(accessToken())); });
+}
+
+// The access token of the stored session, as the app's own requests carry it.
+inline std::optional<QString> storedAccessToken()
+{
+    const auto pair = AuthService::getAuthInfo();
+    return pair ? std::optional<QString>(pair->authToken) : std::nullopt;
 }
 
 inline ScriptedAnswer json(std::string body, int status = 200)

@@ -19,7 +19,7 @@
 
 namespace quenvia::test {
 
-// Fixtures: a QObject made from the server (`Fixtures(ScriptedServer &)`).
+// Fixtures: a QObject made from the server (`Fixtures(ScriptedServer &)`), as DemoFixtures is.
 template<typename Fixtures>
 class DemoQuickSetup
 {

@@ -1,12 +1,7 @@
 // The live player screen with the real engine against the demo back end, under X with OpenGL: the
 // channel plays with its programme bar, Right switches, a subscription channel says so, and the
 // inactivity stop covers the picture with its continue button.
-#include "ScriptedServer.h"
-#include "TestPaths.h"
-#include "api/BaseApiClient.h"
-#include "api/BearerTokenAdapter.h"
-#include "api/HttpSession.h"
-#include "api/TlsTrust.h"
+#include "ApiTestSupport.h"
 #include "constants/PlayerConst.h"
 #include "platform/media/PlaybackEngine.h"
 #include "viewmodels/shell/NavigationCoordinator.h"
@@ -57,11 +52,8 @@ private Q_SLOTS:
     {
         m_server = std::make_unique<ScriptedServer>(true);
         qputenv("QUENVIA_CA_BUNDLE", caCertificatePath().toUtf8());
-        QVERIFY(TlsTrust::addCaCertificatesFromFile(caCertificatePath()));
-        BaseApiClient::setBaseUrl(m_server->baseUrl());
         const QString token = QString::fromStdString(m_server->demo()->anonymousTokens().accessToken);
-        HttpSession::shared().setInterceptor(
-            std::make_shared<BearerTokenAdapter>([token] { return std::optional<QString>(token); }));
+        QVERIFY(useServer(*m_server, [token] { return std::optional<QString>(token); }));
     }
 
     void watchSwitchAndStop()

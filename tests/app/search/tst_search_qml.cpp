@@ -1,8 +1,6 @@
 // The search tab inside the content root, against the demo back end over loopback HTTPS.
+#include "DemoFixtures.h"
 #include "DemoQuickSetup.h"
-#include "ScriptedServer.h"
-
-#include "viewmodels/shell/AppViewModel.h"
 
 #include <QUrlQuery>
 #include <QtQml/qqmlextensionplugin.h>
@@ -10,19 +8,11 @@
 
 Q_IMPORT_QML_PLUGIN(QuenviaPlugin)
 
-class Fixtures : public QObject
+class Fixtures : public quenvia::test::DemoFixtures
 {
     Q_OBJECT
 public:
-    explicit Fixtures(quenvia::test::ScriptedServer &server) : m_server(server) {}
-
-    // The real start-up load against the demo back end (anonymous tokens).
-    Q_INVOKABLE quenvia::AppViewModel *startUp()
-    {
-        auto *viewModel = new quenvia::AppViewModel(this);
-        viewModel->loadData();
-        return viewModel;
-    }
+    using DemoFixtures::DemoFixtures;
 
     // The searches that reached the server so far: all, those for one text, and the text of the last.
     Q_INVOKABLE int searches() const { return m_server.count("GET", "/v1/search"); }
@@ -51,8 +41,6 @@ private:
         }
         return texts;
     }
-
-    quenvia::test::ScriptedServer &m_server;
 };
 
 class Setup : public QObject

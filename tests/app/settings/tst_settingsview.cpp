@@ -1,12 +1,9 @@
 #include "ApiTestSupport.h"
+#include "ScreenFixture.h"
+#include "ScreenQuickSetup.h"
 #include "demo/DemoBackend.h"
 #include "services/AuthService.h"
-#include "viewmodels/shell/NavigationCoordinator.h"
-#include "viewmodels/shell/UserInfo.h"
 
-#include <QDir>
-#include <QQmlContext>
-#include <QQmlEngine>
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtQuickTest>
 
@@ -17,26 +14,11 @@ using namespace quenvia::test;
 
 // The demo back end with a signed-in account, the navigation path and the
 // current user the settings screen is given.
-class SettingsFixture : public QObject
+class SettingsFixture : public ScreenFixture
 {
     Q_OBJECT
-    Q_PROPERTY(quenvia::NavigationCoordinator *coordinator READ coordinator CONSTANT)
-    Q_PROPERTY(quenvia::UserInfo *userInfo READ userInfo CONSTANT)
 
 public:
-    SettingsFixture()
-    {
-        TlsTrust::addCaCertificatesFromFile(caCertificatePath());
-        BaseApiClient::setBaseUrl(m_server.baseUrl());
-        HttpSession::shared().setInterceptor(std::make_shared<BearerTokenAdapter>([] {
-            const auto pair = AuthService::getAuthInfo();
-            return pair ? std::optional<QString>(pair->authToken) : std::nullopt;
-        }));
-    }
-
-    NavigationCoordinator *coordinator() { return &m_coordinator; }
-    UserInfo *userInfo() { return &m_userInfo; }
-
     // Signed in as the demo account's adult, with the settings screen opened from a page.
     Q_INVOKABLE void signInAndOpen()
     {
@@ -59,38 +41,17 @@ public:
         else
             m_server.clearScripts();
     }
-    // Where a screenshot goes when QUENVIA_SHOTS_DIR is set; "" otherwise.
-    Q_INVOKABLE QString shotPath(const QString &name) const
-    {
-        const QString dir = qEnvironmentVariable("QUENVIA_SHOTS_DIR");
-        return dir.isEmpty() ? QString() : QDir(dir).absoluteFilePath(name + QStringLiteral(".png"));
-    }
-
-private:
-    ScriptedServer m_server{true};
-    NavigationCoordinator m_coordinator;
-    UserInfo m_userInfo;
 };
 
 class Setup : public QObject
 {
     Q_OBJECT
 public Q_SLOTS:
-    void applicationAvailable()
-    {
-        // Never the user's own keyring: the token pair stays in memory.
-        qunsetenv("DBUS_SESSION_BUS_ADDRESS");
-        qunsetenv("DISPLAY");
-    }
-    void qmlEngineAvailable(QQmlEngine *engine)
-    {
-        engine->addImportPath(QStringLiteral("qrc:/"));
-        m_fixture = std::make_unique<SettingsFixture>();
-        engine->rootContext()->setContextProperty(QStringLiteral("fixture"), m_fixture.get());
-    }
+    void applicationAvailable() { m_screen.applicationAvailable(); }
+    void qmlEngineAvailable(QQmlEngine *engine) { m_screen.engineAvailable(engine); }
 
 private:
-    std::unique_ptr<SettingsFixture> m_fixture;
+    ScreenQuickSetup<SettingsFixture> m_screen;
 };
 
 QUICK_TEST_MAIN_WITH_SETUP(settingsview, Setup)

@@ -1,12 +1,8 @@
-#include "ApiTestSupport.h"
+#include "ScreenFixture.h"
+#include "ScreenQuickSetup.h"
 #include "demo/DemoBackend.h"
 #include "services/AuthService.h"
-#include "viewmodels/shell/NavigationCoordinator.h"
-#include "viewmodels/shell/UserInfo.h"
 
-#include <QDir>
-#include <QQmlContext>
-#include <QQmlEngine>
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtQuickTest>
 
@@ -17,26 +13,11 @@ using namespace quenvia::test;
 
 // The demo back end with a signed-in account, the navigation path and the
 // current user the subscription screen is given.
-class SubscriptionFixture : public QObject
+class SubscriptionFixture : public ScreenFixture
 {
     Q_OBJECT
-    Q_PROPERTY(quenvia::NavigationCoordinator *coordinator READ coordinator CONSTANT)
-    Q_PROPERTY(quenvia::UserInfo *userInfo READ userInfo CONSTANT)
 
 public:
-    SubscriptionFixture()
-    {
-        TlsTrust::addCaCertificatesFromFile(caCertificatePath());
-        BaseApiClient::setBaseUrl(m_server.baseUrl());
-        HttpSession::shared().setInterceptor(std::make_shared<BearerTokenAdapter>([] {
-            const auto pair = AuthService::getAuthInfo();
-            return pair ? std::optional<QString>(pair->authToken) : std::nullopt;
-        }));
-    }
-
-    NavigationCoordinator *coordinator() { return &m_coordinator; }
-    UserInfo *userInfo() { return &m_userInfo; }
-
     Q_INVOKABLE void signIn(bool subscriber)
     {
         const char *phone = subscriber ? devserver::DemoBackend::kPremiumPhone : devserver::DemoBackend::kDemoPhone;
@@ -56,38 +37,17 @@ public:
         m_coordinator.push(Routes::vodPlayer(film));
         m_coordinator.push(QuenviaRoute::subscriptions());
     }
-    // Where a screenshot goes when QUENVIA_SHOTS_DIR is set; "" otherwise.
-    Q_INVOKABLE QString shotPath(const QString &name) const
-    {
-        const QString dir = qEnvironmentVariable("QUENVIA_SHOTS_DIR");
-        return dir.isEmpty() ? QString() : QDir(dir).absoluteFilePath(name + QStringLiteral(".png"));
-    }
-
-private:
-    ScriptedServer m_server{true};
-    NavigationCoordinator m_coordinator;
-    UserInfo m_userInfo;
 };
 
 class Setup : public QObject
 {
     Q_OBJECT
 public Q_SLOTS:
-    void applicationAvailable()
-    {
-        // Never the user's own keyring: the token pair stays in memory.
-        qunsetenv("DBUS_SESSION_BUS_ADDRESS");
-        qunsetenv("DISPLAY");
-    }
-    void qmlEngineAvailable(QQmlEngine *engine)
-    {
-        engine->addImportPath(QStringLiteral("qrc:/"));
-        m_fixture = std::make_unique<SubscriptionFixture>();
-        engine->rootContext()->setContextProperty(QStringLiteral("fixture"), m_fixture.get());
-    }
+    void applicationAvailable() { m_screen.applicationAvailable(); }
+    void qmlEngineAvailable(QQmlEngine *engine) { m_screen.engineAvailable(engine); }
 
 private:
-    std::unique_ptr<SubscriptionFixture> m_fixture;
+    ScreenQuickSetup<SubscriptionFixture> m_screen;
 };
 
 QUICK_TEST_MAIN_WITH_SETUP(subscriptionview, Setup)

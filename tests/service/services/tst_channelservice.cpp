@@ -1,5 +1,6 @@
 #include <QTest>
 
+#include "ServerTestCase.h"
 #include "ServiceTestSupport.h"
 #include "services/ChannelService.h"
 
@@ -44,22 +45,18 @@ std::vector<QUuid> idsOf(const std::vector<ChannelModelPtr> &channels)
 
 } // namespace
 
-class ChannelServiceTest : public QObject
+class ChannelServiceTest : public ServerTestCase
 {
     Q_OBJECT
-    ScriptedServer m_server;
 
     int channelRequests() const { return m_server.count("GET", "/v1/channels"); }
 
     void answerChannels(int count) { m_server.on("GET", "/v1/channels", json(channelsAnswer(count))); }
 
 private Q_SLOTS:
-    void initTestCase() { useServer(m_server); }
-
     void init()
     {
-        m_server.clearScripts();
-        m_server.clearRequests();
+        ServerTestCase::init();
         ChannelService::clearSharedCacheForTesting();
         answerChannels(12);
     }

@@ -1,5 +1,6 @@
 #include <QTest>
 
+#include "ServerTestCase.h"
 #include "ServiceTestSupport.h"
 #include "services/CountryService.h"
 
@@ -29,21 +30,17 @@ std::vector<CountryDto> expectedCountries()
 
 } // namespace
 
-class CountryServiceTest : public QObject
+class CountryServiceTest : public ServerTestCase
 {
     Q_OBJECT
-    ScriptedServer m_server;
     std::unique_ptr<TemporaryCache> m_cache;
 
     int listRequests() const { return m_server.count("GET", "/v1/countries"); }
 
 private Q_SLOTS:
-    void initTestCase() { useServer(m_server); }
-
     void init()
     {
-        m_server.clearScripts();
-        m_server.clearRequests();
+        ServerTestCase::init();
         m_cache = std::make_unique<TemporaryCache>();
         m_server.on("GET", "/v1/countries", json(countriesAnswer()));
     }

@@ -1,5 +1,6 @@
 #include <QTest>
 
+#include "ServerTestCase.h"
 #include "ServiceTestSupport.h"
 #include "services/FavoritesService.h"
 
@@ -46,21 +47,17 @@ std::string itemPath(const QUuid &id)
 
 } // namespace
 
-class FavoritesServiceTest : public QObject
+class FavoritesServiceTest : public ServerTestCase
 {
     Q_OBJECT
-    ScriptedServer m_server;
     std::unique_ptr<TemporaryCache> m_cache;
 
     int listRequests() const { return m_server.count("GET", listPath); }
 
 private Q_SLOTS:
-    void initTestCase() { useServer(m_server); }
-
     void init()
     {
-        m_server.clearScripts();
-        m_server.clearRequests();
+        ServerTestCase::init();
         m_cache = std::make_unique<TemporaryCache>();
         m_server.on("GET", listPath, json(favoritesAnswer(twoFavorites)));
     }

@@ -66,9 +66,7 @@ class SubscriptionsTest : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        useServer(m_server);
-        HttpSession::shared().setInterceptor(
-            std::make_shared<BearerTokenAdapter>([] { return std::optional<QString>(g_bearer); }));
+        useServer(m_server, [] { return std::optional<QString>(g_bearer); });
         g_previousHandler = qInstallMessageHandler(captureLog);
     }
 

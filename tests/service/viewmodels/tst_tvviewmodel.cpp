@@ -1,5 +1,6 @@
 #include <QTest>
 
+#include "ServerTestCase.h"
 #include "ServiceTestSupport.h"
 #include "services/ChannelService.h"
 #include "viewmodels/tv/TVViewModel.h"
@@ -34,18 +35,14 @@ std::optional<QString> programOf(const TVViewModel &viewModel, size_t index)
 
 } // namespace
 
-class TVViewModelTest : public QObject
+class TVViewModelTest : public ServerTestCase
 {
     Q_OBJECT
-    ScriptedServer m_server;
 
 private Q_SLOTS:
-    void initTestCase() { useServer(m_server); }
-
     void init()
     {
-        m_server.clearScripts();
-        m_server.clearRequests();
+        ServerTestCase::init();
         ChannelService::clearSharedCacheForTesting();
         m_server.on("GET", channelsPath, json(text(Json{{"items", Json::array({channelEntry(1), channelEntry(2)})},
                                                         {"totalCount", 2}})));

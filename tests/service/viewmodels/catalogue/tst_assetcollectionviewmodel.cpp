@@ -1,4 +1,5 @@
 #include "CatalogueFixtures.h"
+#include "ServerTestCase.h"
 #include "viewmodels/catalogue/AssetCollectionViewModel.h"
 
 #include <cmath>
@@ -26,10 +27,9 @@ QString assetId(int n)
 
 } // namespace
 
-class AssetCollectionViewModelTest : public QObject
+class AssetCollectionViewModelTest : public ServerTestCase
 {
     Q_OBJECT
-    ScriptedServer m_server;
 
     QStringList queries() const { return queriesTo(m_server, contentPath); }
 
@@ -50,14 +50,6 @@ class AssetCollectionViewModelTest : public QObject
     }
 
 private Q_SLOTS:
-    void initTestCase() { useServer(m_server); }
-
-    void init()
-    {
-        m_server.clearScripts();
-        m_server.clearRequests();
-    }
-
     // 95 assets: pages at 0, 40 and 80; the last card asks for nothing more.
     void collectionOf95IsPagedAt0And40And80()
     {

@@ -1,4 +1,5 @@
 #include "CatalogueFixtures.h"
+#include "ServerTestCase.h"
 #include "TokenBackend.h"
 #include "services/AuthService.h"
 #include "viewmodels/catalogue/MyViewModel.h"
@@ -12,10 +13,9 @@ const std::string personalPath = "/v1/main-sections/personal/itemsets";
 
 } // namespace
 
-class MyViewModelTest : public QObject
+class MyViewModelTest : public ServerTestCase
 {
     Q_OBJECT
-    ScriptedServer m_server;
     MyViewModel::Session m_session{true, QStringLiteral("adult")};
 
     MyViewModel::SessionProbe probe()
@@ -26,12 +26,9 @@ class MyViewModelTest : public QObject
     int personalRequests() const { return int(queriesTo(m_server, personalPath).size()); }
 
 private Q_SLOTS:
-    void initTestCase() { useServer(m_server); }
-
     void init()
     {
-        m_server.clearScripts();
-        m_server.clearRequests();
+        ServerTestCase::init();
         m_session = {true, QStringLiteral("adult")};
     }
 

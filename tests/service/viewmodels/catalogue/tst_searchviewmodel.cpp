@@ -1,4 +1,5 @@
 #include "CatalogueFixtures.h"
+#include "ServerTestCase.h"
 #include "viewmodels/catalogue/SearchViewModel.h"
 
 #include <QUrlQuery>
@@ -39,10 +40,9 @@ QStringList titles(const CardListModel &cards)
 
 } // namespace
 
-class SearchViewModelTest : public QObject
+class SearchViewModelTest : public ServerTestCase
 {
     Q_OBJECT
-    ScriptedServer m_server;
 
     // The decoded "q" of each search, and the rest of its query.
     QStringList sentTexts() const
@@ -56,14 +56,6 @@ class SearchViewModelTest : public QObject
     }
 
 private Q_SLOTS:
-    void initTestCase() { useServer(m_server); }
-
-    void init()
-    {
-        m_server.clearScripts();
-        m_server.clearRequests();
-    }
-
     // Each typed letter sends one search of the whole text; a blank is a text too.
     void everyChangeSearchesTheWholeText()
     {

@@ -1,4 +1,5 @@
 #include "CatalogueFixtures.h"
+#include "ServerTestCase.h"
 #include "viewmodels/catalogue/SectionViewModel.h"
 
 #include <memory>
@@ -34,10 +35,9 @@ QStringList rowTitles(int first, int count)
 
 } // namespace
 
-class SectionViewModelTest : public QObject
+class SectionViewModelTest : public ServerTestCase
 {
     Q_OBJECT
-    ScriptedServer m_server;
 
     void waitForStatus(const SectionViewModel &vm, ViewModelStatus::Status status)
     {
@@ -51,14 +51,6 @@ class SectionViewModelTest : public QObject
     }
 
 private Q_SLOTS:
-    void initTestCase() { useServer(m_server); }
-
-    void init()
-    {
-        m_server.clearScripts();
-        m_server.clearRequests();
-    }
-
     void eachTabLoadsItsOwnSection_data()
     {
         QTest::addColumn<QString>("tab");
