@@ -55,7 +55,7 @@ FocusScope {
                     anchors.topMargin: 16
                     anchors.left: parent.left
                     anchors.right: parent.right
-                    anchors.bottom: parent.bottom
+                    anchors.bottom: pageRetry.visible ? pageRetry.top : parent.bottom
                     focus: true
                     clip: true
                     model: root.viewModel.assets
@@ -74,24 +74,6 @@ FocusScope {
                     preferredHighlightBegin: 80
                     preferredHighlightEnd: height - 80
                     highlightMoveDuration: 200
-
-                    footer: FocusScope {
-                        width: grid.width - grid.leftMargin - grid.rightMargin
-                        height: root.viewModel.pageFailed ? retryButton.height + 40 : 0
-                        CustomButtonView {
-                            id: retryButton
-                            objectName: "pageRetryButton"
-                            anchors.horizontalCenter: parent.horizontalCenter
-                            y: 20
-                            focus: true
-                            visible: root.viewModel.pageFailed
-                            text: "Попробовать еще раз"
-                            onClicked: {
-                                grid.forceActiveFocus()
-                                root.viewModel.retry()
-                            }
-                        }
-                    }
 
                     delegate: FocusScope {
                         id: cell
@@ -127,12 +109,28 @@ FocusScope {
                     Keys.onDownPressed: (event) => {
                         const lastRow = Math.floor((grid.count - 1) / grid.columns)
                         if (root.viewModel.pageFailed && Math.floor(grid.currentIndex / grid.columns) === lastRow) {
-                            grid.footerItem.forceActiveFocus()
+                            pageRetry.forceActiveFocus()
                             event.accepted = true
                         } else {
                             event.accepted = false
                         }
                     }
+                }
+
+                // Under the grid, not its footer: Qt 6.4 makes no header or footer of a Bound file.
+                CustomButtonView {
+                    id: pageRetry
+                    objectName: "pageRetryButton"
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    anchors.bottom: parent.bottom
+                    anchors.bottomMargin: 40
+                    visible: root.viewModel.pageFailed
+                    text: "Попробовать еще раз"
+                    onClicked: {
+                        grid.forceActiveFocus()
+                        root.viewModel.retry()
+                    }
+                    KeyNavigation.up: grid
                 }
             }
         }

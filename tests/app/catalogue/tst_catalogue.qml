@@ -193,6 +193,29 @@ Item {
             compare(fixtures.requests("/v1/main-sections/personal/itemsets"), before)
         }
 
+        // A later page that fails ends the grid with a retry button, reached by Down from the last row.
+        function test_gridPageRetry() {
+            const content = makeContent()
+            fixtures.failLaterPages("walk-grid")
+            content.coordinator.push(Routes.assetCollection("walk-grid", "Подборка"))
+            tryVerify(() => findChild(content, "grid") !== null && findChild(content, "grid").count === 40, 10000)
+            const grid = findChild(content, "grid")
+            const retry = findChild(content, "pageRetryButton")
+            tryVerify(() => grid.activeFocus)
+            grid.currentIndex = 39
+            tryVerify(() => retry.visible, 10000)
+            keyClick(Qt.Key_Down)
+            verify(retry.activeFocus, "" + focused())
+            const bottom = retry.mapToItem(null, 0, retry.height).y
+            verify(bottom <= scene.height, "the button shows")
+            fixtures.serveLaterPages("walk-grid")
+            keyClick(Qt.Key_Return)
+            tryCompare(grid, "count", 80, 10000)
+            verify(!retry.visible)
+            verify(grid.activeFocus)
+            fixtures.clearScripts()
+        }
+
         // Up and Down land on the card nearest the one left.
         function test_upDownKeepTheColumn() {
             const content = makeContent()

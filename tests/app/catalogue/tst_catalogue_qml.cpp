@@ -1,4 +1,5 @@
 // The catalogue screens inside the content root, against the demo back end over loopback HTTPS.
+#include "CatalogueFixtures.h"
 #include "DemoFixtures.h"
 #include "DemoQuickSetup.h"
 
@@ -9,6 +10,8 @@
 
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtQuickTest>
+
+#include <vector>
 
 Q_IMPORT_QML_PLUGIN(QuenviaPlugin)
 
@@ -39,8 +42,37 @@ public:
         userInfo->clear();
     }
 
+    // A collection of 95 whose first page of 40 arrives and whose later pages fail until
+    // serveLaterPages(uri) is called.
+    Q_INVOKABLE void failLaterPages(const QString &uri)
+    {
+        m_server.onSequence("GET", contentPath(uri),
+                            std::vector<quenvia::test::ScriptedAnswer>{
+                                quenvia::test::json(quenvia::test::text(collectionPage(1, 40))),
+                                quenvia::test::json(R"({"message":"failed on purpose"})", 500)});
+    }
+    Q_INVOKABLE void serveLaterPages(const QString &uri)
+    {
+        m_server.on("GET", contentPath(uri), quenvia::test::json(quenvia::test::text(collectionPage(41, 40))));
+    }
+    Q_INVOKABLE void clearScripts() { m_server.clearScripts(); }
+
     // The requests to one path so far.
     Q_INVOKABLE int requests(const QString &path) const { return m_server.count("GET", path.toStdString()); }
+
+private:
+    static std::string contentPath(const QString &uri)
+    {
+        return "/v1/assets/collections/" + uri.toStdString() + "/content";
+    }
+    // Assets first .. first + count - 1 of a collection of 95.
+    static quenvia::Json collectionPage(int first, int count)
+    {
+        quenvia::Json items = quenvia::Json::array();
+        for (int i = 0; i < count; ++i)
+            items.push_back(quenvia::test::assetItem(first + i));
+        return quenvia::test::pageOf(std::move(items), 95);
+    }
 };
 
 class Setup : public QObject
