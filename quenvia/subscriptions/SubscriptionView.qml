@@ -114,7 +114,9 @@ FocusScope {
                     x: 96
                     y: statusColumn.y + statusColumn.height + 40
                     width: 1000
-                    height: root.height - y - 48
+                    // Room below for the store's plans when there are any.
+                    height: storePlans.visible ? Math.min(contentHeight + topMargin, root.height - y - 48 - storePlans.height)
+                                               : root.height - y - 48
                     leftMargin: 20
                     topMargin: 8
                     spacing: 24
@@ -128,28 +130,33 @@ FocusScope {
                         required property int index
                         focus: ListView.isCurrentItem
                     }
+                }
 
-                    footer: Column {
-                        width: plansList.width
-                        topPadding: storeList.count > 0 ? 40 : 0
-                        spacing: 24
-                        visible: storeList.count > 0
+                // Under the plans, not the list's footer: Qt 6.4 makes no header or footer of a Bound file.
+                Column {
+                    id: storePlans
+                    objectName: "storePlans"
+                    x: plansList.x + plansList.leftMargin
+                    y: plansList.y + plansList.height
+                    width: plansList.width - plansList.leftMargin
+                    topPadding: 40
+                    spacing: 24
+                    visible: storeList.count > 0
 
-                        Text {
-                            text: "Оплата в магазине приложений"
-                            textFormat: Text.PlainText
-                            color: "white"
-                            font: Theme.font("Montserrat-SemiBold", 32)
-                        }
+                    Text {
+                        text: "Оплата в магазине приложений"
+                        textFormat: Text.PlainText
+                        color: "white"
+                        font: Theme.font("Montserrat-SemiBold", 32)
+                    }
 
-                        Repeater {
-                            id: storeList
-                            model: storeModel.plans
-                            delegate: SubscriptionPlanCell {
-                                required property string planId
-                                actionText: "Нажмите, чтобы оформить"
-                                onClicked: storeModel.purchase(planId)
-                            }
+                    Repeater {
+                        id: storeList
+                        model: storeModel.plans
+                        delegate: SubscriptionPlanCell {
+                            required property string planId
+                            actionText: "Нажмите, чтобы оформить"
+                            onClicked: storeModel.purchase(planId)
                         }
                     }
                 }
