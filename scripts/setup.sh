@@ -12,7 +12,7 @@ if [ "$(id -u)" -ne 0 ]; then sudo_cmd=(sudo); fi
 packages=(
   build-essential cmake ninja-build ccache pkg-config git
   qt6-base-dev qt6-declarative-dev qt6-declarative-dev-tools qt6-svg-dev qcoro-qt6-dev
-  libmpv-dev libsecret-1-dev libqrencode-dev libphonenumber-dev nlohmann-json3-dev
+  libmpv-dev libsecret-1-dev libqrencode-dev libzbar-dev libphonenumber-dev nlohmann-json3-dev
   libbenchmark-dev libcpp-httplib-dev libssl-dev openssl
   qml6-module-qtquick qml6-module-qtquick-window qml6-module-qtquick-controls
   qml6-module-qtquick-templates qml6-module-qtquick-layouts qml6-module-qtqml-workerscript
