@@ -7,7 +7,8 @@ here=$(cd "$(dirname "$0")/.." && pwd)
 if [ "${1:-}" = "--sanitize" ]; then
   shift
   export QUENVIA_BUILD_DIR=$here/build-asan QUENVIA_BUILD_TYPE=Debug
-  export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1
+  export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1
+  export LSAN_OPTIONS=suppressions=$here/scripts/lsan.supp:print_suppressions=0
   "$here/scripts/build.sh" -DQUENVIA_SANITIZE=ON
 else
   "$here/scripts/build.sh"
