@@ -62,6 +62,11 @@ bool ownerGone(const HttpRequest &call)
     return call.hasOwner && !call.owner;
 }
 
+bool sessionGone(const QPointer<HttpSession> &session)
+{
+    return !session || session->isClosing();
+}
+
 HttpResponse failed(ApiError error, int retryCount)
 {
     HttpResponse response;
@@ -112,7 +117,7 @@ QCoro::Task<HttpResponse> sendOnce(QPointer<HttpSession> session, QNetworkReques
     response.headers = reply->rawHeaderPairs();
     reply->deleteLater();
 
-    if (ownerGone(call))
+    if (ownerGone(call) || sessionGone(session))
         response.error = ApiError::cancelled(call.description);
     else if (body->exceeded())
         response.error = ApiError::tooLarge(body->limit(), call.description);
@@ -143,6 +148,8 @@ QCoro::Task<HttpResponse> run(QPointer<HttpSession> session, std::shared_ptr<Req
             co_return failed(ApiError::cancelled(call.description), retryCount);
         if (!session)
             co_return failed(ApiError::transport(QNetworkReply::OperationCanceledError, call.description), retryCount);
+        if (session->isClosing())
+            co_return failed(ApiError::cancelled(call.description), retryCount);
 
         HttpResponse response = co_await sendOnce(session, outgoing, call);
         response.retryCount = retryCount;
@@ -181,7 +188,18 @@ HttpSession::HttpSession(std::shared_ptr<RequestInterceptor> interceptor, QObjec
     m_manager->setRedirectPolicy(QNetworkRequest::SameOriginRedirectPolicy);
 }
 
-HttpSession::~HttpSession() = default;
+HttpSession::~HttpSession()
+{
+    // The manager deletes its replies without finishing them: a call waiting on
+    // one would stay suspended for good, its coroutine frames never freed. Abort
+    // them first; each waiting attempt resumes here and ends as cancelled.
+    m_closing = true;
+    const QList<QNetworkReply *> replies = m_manager->findChildren<QNetworkReply *>(Qt::FindDirectChildrenOnly);
+    for (const QPointer<QNetworkReply> &reply : QList<QPointer<QNetworkReply>>(replies.begin(), replies.end())) {
+        if (reply)
+            reply->abort();
+    }
+}
 
 namespace {
 

@@ -22,6 +22,10 @@ namespace quenvia {
 // attempt), a deadline for the whole attempt, bodies up to kMaxAnswerBytes
 // (a longer one, declared or streamed, aborts the transfer), same-origin redirects only, TLS verification always on with the
 // trust of TlsTrust, a User-Agent naming the app. Main thread only.
+//
+// Destroying the session ends every call still in flight: each one comes back
+// at once with a cancelled error (none is sent again), so no coroutine is left
+// waiting for an answer that can no longer come.
 class HttpSession : public QObject
 {
     Q_OBJECT
@@ -47,6 +51,8 @@ public:
     std::chrono::milliseconds attemptDeadline() const { return m_attemptDeadline; }
 
     QNetworkAccessManager &manager() { return *m_manager; }
+    // True from the start of the destructor: calls then end as cancelled.
+    bool isClosing() const { return m_closing; }
 
     // Sends the request with adapt, validation and retries. Never throws: the
     // answer of the last attempt comes back with its error set when it failed.
@@ -59,6 +65,7 @@ private:
     std::shared_ptr<RequestInterceptor> m_interceptor;
     std::chrono::milliseconds m_transferTimeout;
     std::chrono::milliseconds m_attemptDeadline;
+    bool m_closing = false;
 };
 
 } // namespace quenvia

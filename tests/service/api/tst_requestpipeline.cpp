@@ -73,6 +73,25 @@ Outcome<ErrorDto> recordWithin(const QString &path, std::chrono::milliseconds li
     return outcome;
 }
 
+// Calls the session up to `times` times in a row, noting how each call ended (no error: none).
+QCoro::Task<> callInTurn(QPointer<HttpSession> session, HttpRequest call, int times,
+                         std::vector<std::optional<ApiError::Kind>> *ends)
+{
+    for (int i = 0; i < times && session; ++i) {
+        const HttpResponse response = co_await session->perform(call);
+        ends->push_back(response.error ? std::optional(response.error->kind()) : std::nullopt);
+    }
+}
+
+HttpRequest slowCall(const QString &path)
+{
+    HttpRequest call;
+    call.request.setUrl(QUrl(BaseApiClient::baseUrl() + path));
+    call.request.setRawHeader(QByteArrayLiteral("Accept"), QByteArrayLiteral("application/json"));
+    call.description = QStringLiteral("GET /") + path;
+    return call;
+}
+
 } // namespace
 
 class TstRequestPipeline : public QObject
@@ -339,6 +358,30 @@ private Q_SLOTS:
         QCOMPARE(outcome.error->kind(), ApiError::Kind::cancelled);
         QVERIFY(!QCoro::waitFor(client.send("v1/record", HttpMethod::post)));
         QCOMPARE(m_server.requests().size(), size_t(0));
+    }
+
+    // A session destroyed while its calls wait ends each of them there and then, as cancelled (otherwise the
+    // manager deletes the replies unfinished and the waiting coroutines stay suspended, never freed); a call
+    // made on the closing session from such an ending is not sent.
+    void destroyedSessionEndsItsCalls()
+    {
+        ScriptedAnswer slow = json(okBody);
+        slow.delayMs = 3000;
+        m_server.on("GET", "/v1/slow", slow);
+        m_server.on("GET", "/v1/slower", slow);
+        auto *session = new HttpSession(m_interceptor);
+        std::vector<std::optional<ApiError::Kind>> ends;
+        auto single = callInTurn(session, slowCall(QStringLiteral("v1/slow")), 1, &ends);
+        auto twice = callInTurn(session, slowCall(QStringLiteral("v1/slower")), 2, &ends);
+        QTRY_COMPARE(m_server.count("GET", "/v1/slow") + m_server.count("GET", "/v1/slower"), 2);
+        QVERIFY(ends.empty());
+        delete session;
+        const std::vector<std::optional<ApiError::Kind>> cancelled(3, ApiError::Kind::cancelled);
+        QCOMPARE(ends, cancelled);
+        QVERIFY(single.isReady());
+        QVERIFY(twice.isReady());
+        QTest::qWait(200);
+        QCOMPARE(m_server.count("GET", "/v1/slower"), 1);
     }
 
     void stalledTransferTimesOut()
