@@ -5,8 +5,11 @@
 #include <QCoreApplication>
 #include <QTimer>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
+#include <vector>
 
 namespace quenvia {
 
@@ -20,11 +23,45 @@ bool sameValue(double a, double b)
     return a == b || (std::isnan(a) && std::isnan(b));
 }
 
+// Resumptions posted and not run yet. The application drops posted events undelivered when it ends; the
+// ones left then run from its post routine, so every waiting coroutine still finishes and frees its frame.
+std::vector<std::coroutine_handle<>> &pendingResumptions()
+{
+    static std::vector<std::coroutine_handle<>> pending;
+    return pending;
+}
+
+void resumeLeftOver()
+{
+    // A resumed coroutine may wait again; its resumption is then run here too.
+    while (!pendingResumptions().empty()) {
+        const auto pending = std::exchange(pendingResumptions(), {});
+        for (const auto handle : pending)
+            handle.resume();
+    }
+}
+
 } // namespace
 
 void resumeLater(std::coroutine_handle<> handle)
 {
-    QMetaObject::invokeMethod(QCoreApplication::instance(), [handle] { handle.resume(); }, Qt::QueuedConnection);
+    static const bool leftOverRun = [] {
+        qAddPostRoutine(resumeLeftOver);
+        return true;
+    }();
+    Q_UNUSED(leftOverRun);
+    pendingResumptions().push_back(handle);
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [handle] {
+            auto &pending = pendingResumptions();
+            const auto it = std::find(pending.begin(), pending.end(), handle);
+            if (it == pending.end())
+                return;
+            pending.erase(it);
+            handle.resume();
+        },
+        Qt::QueuedConnection);
 }
 
 PlaybackEngine::PlaybackEngine(QObject *parent)
