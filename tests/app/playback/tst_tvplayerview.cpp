@@ -85,7 +85,8 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(engine->isLoaded(), 20000);
         QTRY_VERIFY_WITH_TIMEOUT(engine->currentTime() > 1, 20000);
         QTRY_VERIFY_WITH_TIMEOUT(bar->isVisible(), 5000);
-        QVERIFY(core->property("framesRendered").toInt() > 5);
+        // Drawing may trail the decoder's clock on a loaded machine (software OpenGL, sanitizers).
+        QTRY_VERIFY_WITH_TIMEOUT(core->property("framesRendered").toInt() > 5, 5000);
         // The channel's logo comes through the app's picture loader, which trusts the app's authorities.
         QQuickItem *logo = child(view, "programLogo");
         QVERIFY(logo);
