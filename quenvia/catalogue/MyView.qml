@@ -21,8 +21,18 @@ FocusScope {
         settleDelay: root.settleDelay
     }
 
+    // Sending the app to the background hides the tab the way leaving it does, and
+    // coming back refreshes it. Only a change counts: a box without a window manager
+    // may never report the window active.
+    property int applicationState: Application.state
+    property bool applicationShown: true
+    onApplicationStateChanged: {
+        applicationShown = applicationState === Qt.ApplicationActive
+        follow()
+    }
+
     function follow() {
-        if (root.visible)
+        if (root.visible && root.applicationShown)
             root.viewModel.appear()
         else
             root.viewModel.disappear()

@@ -164,6 +164,26 @@ Item {
             fixtures.signOut(content.controller.userInfo)
         }
 
+        // The app sent to the background and brought back refreshes the personal rows once;
+        // going away alone asks for nothing.
+        function test_myRefreshesWhenTheAppComesBack() {
+            const content = makeContent()
+            fixtures.signIn(content.controller.userInfo, "+79000000000", "Андрей", false)
+            const my = openMy(content)
+            tryVerify(() => my.viewModel.rows.count > 0, 10000)
+            const path = "/v1/main-sections/personal/itemsets"
+            const before = fixtures.requests(path)
+            my.applicationState = Qt.ApplicationInactive
+            wait(100)
+            compare(fixtures.requests(path), before)
+            my.applicationState = Qt.ApplicationActive
+            tryVerify(() => fixtures.requests(path) === before + 1, 5000)
+            compare(my.viewModel.status, ViewModelStatus.Loaded)
+            wait(100)
+            compare(fixtures.requests(path), before + 1)
+            fixtures.signOut(content.controller.userInfo)
+        }
+
         // A child's profile has only "Профили".
         function test_myTilesOfAChild() {
             const content = makeContent()
