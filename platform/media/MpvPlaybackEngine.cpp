@@ -229,6 +229,7 @@ void MpvPlaybackEngine::resetItem()
     m_entryId = -1;
     m_entryStarted = false;
     m_queuedSeek = notKnown;
+    m_lastSeekTarget = notKnown;
     m_seeksAwaitingReply = 0;
     m_restartPending = false;
     m_wantPlaying = false;
@@ -269,6 +270,7 @@ void MpvPlaybackEngine::startSeek(double seconds)
 void MpvPlaybackEngine::issueSeek(double seconds)
 {
     ++m_seeksAwaitingReply;
+    m_lastSeekTarget = seconds;
     commandAsync(replyId(seekReply, loadGeneration()),
                  {"seek", QByteArray::number(seconds, 'f', 3), "absolute"});
 }
@@ -278,7 +280,27 @@ void MpvPlaybackEngine::startAudioTrackSelection(int index, const PlaybackAudioT
     setSelectedAudioTrack(index);
     if (!m_core)
         return;
-    int64_t id = track.id;
+    setAudioTrackId(track.id);
+    if (itemStatus() != ItemStatus::loaded)
+        return;
+    // libmpv fills a newly selected track by a "refresh seek" that its demuxer thread runs later, and keeps
+    // the demuxer's end-of-file mark until then: once the stream has been read to its end, a decoder that
+    // asks for packets in between is told to wait and reading is never switched on again (the picture
+    // freezes). A seek from here clears that mark at once and restarts every stream where playback stands
+    // (or is going).
+    double position = m_lastSeekTarget;
+    if (m_seeksAwaitingReply == 0 && !m_restartPending) {
+        position = notKnown;
+        if (mpv_get_property(m_core->handle(), "time-pos", MPV_FORMAT_DOUBLE, &position) < 0)
+            position = currentTime();
+    }
+    if (std::isfinite(position))
+        issueSeek(std::max(0.0, position));
+}
+
+void MpvPlaybackEngine::setAudioTrackId(qint64 trackId)
+{
+    int64_t id = trackId;
     mpv_set_property_async(m_core->handle(), replyId(setReply, loadGeneration()), "aid", MPV_FORMAT_INT64, &id);
 }
 
@@ -468,9 +490,11 @@ void MpvPlaybackEngine::choosePreferredAudioTrack()
     const int current = selectedAudioTrack();
     if (current >= 0 && tracks.at(current).language == wanted)
         return;
+    // Nothing has been read ahead yet: no seek needed.
     for (int i = 0; i < tracks.size(); ++i) {
         if (tracks.at(i).language == wanted) {
-            startAudioTrackSelection(i, tracks.at(i));
+            setSelectedAudioTrack(i);
+            setAudioTrackId(tracks.at(i).id);
             return;
         }
     }

@@ -57,6 +57,7 @@ private:
     void handleFileLoaded();
     void issueLoad();
     void issueSeek(double seconds);
+    void setAudioTrackId(qint64 trackId);
     bool command(const QList<QByteArray> &arguments);
     void commandAsync(quint64 replyId, const QList<QByteArray> &arguments);
     void readTrackList(const QVariantList &tracks);
@@ -79,6 +80,7 @@ private:
     qint64 m_entryId = -1;      // mpv's playlist entry of the item
     bool m_entryStarted = false;
     double m_queuedSeek = std::numeric_limits<double>::quiet_NaN();
+    double m_lastSeekTarget = std::numeric_limits<double>::quiet_NaN();
     int m_seeksAwaitingReply = 0;
     bool m_restartPending = false;
     bool m_wantPlaying = false;     // the last play()/pause() asked for playing

@@ -182,13 +182,8 @@ private Q_SLOTS:
         QTRY_COMPARE(mpvProperty(engine, "current-tracks/audio/lang"), u"en"_qs);
         QCOMPARE(engine->selectedAudioTrack(), 1);
         QTRY_VERIFY(!engine->isPaused());
-        // Known open fault: after the switch the engine can stall at the jump target (mpv's refresh seek
-        // with separate audio renditions). Until it is fixed a stall is reported, not failed; the track
-        // switch itself is checked above.
-        if (advances(engine))
-            QVERIFY2(engine->currentTime() < target + 8, qPrintable(QString::number(engine->currentTime())));
-        else
-            qWarning("playback stalled after the audio switch at %.2f s", engine->currentTime());
+        QVERIFY2(advances(engine), qPrintable(QString::number(engine->currentTime())));
+        QVERIFY2(engine->currentTime() < target + 8, qPrintable(QString::number(engine->currentTime())));
         QVERIFY(!screen->item("audioTracksMenu")->isVisible());
 
         // The bitrate read-out, shown over the playing video.
@@ -239,6 +234,38 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(screen->engine()->currentTime() >= stored - 0.5, 10000);
         QVERIFY(screen->engine()->currentTime() < stored + 5);
         QVERIFY(advances(screen->engine()));
+    }
+
+    void theAudioSwitchesAgainAndAgainOnceTheFilmIsReadToItsEnd()
+    {
+        // With the whole film read ahead, a track switch used to race the decoder's first request against
+        // the demuxer's own seek and leave both waiting (frozen picture) about one time in eight.
+        const QUuid film = assetId("f01");
+        QVERIFY(QCoro::waitFor(BookmarksApiClient(nullptr).saveBookmark(film, 0)));
+        Screen screen(film);
+        QVERIFY(QTest::qWaitForWindowExposed(screen.view.get()));
+        PlaybackEngine *engine = screen.engine();
+        VODPlayerViewModel *player = screen.viewModel;
+        QTRY_VERIFY_WITH_TIMEOUT(engine->isLoaded() && engine->currentTime() > 1, 30000);
+        for (int round = 0; round < 20; ++round) {
+            player->pause();
+            QTRY_VERIFY(engine->isPaused());
+            if (engine->currentTime() > 150) {
+                QVERIFY(QCoro::waitFor(engine->seek(5)));
+                QVERIFY(engine->isPaused());
+            }
+            QTRY_COMPARE_WITH_TIMEOUT(mpvProperty(engine, "demuxer-cache-idle"), u"yes"_qs, 30000);
+            const double target = std::floor(engine->currentTime()) + 10;
+            player->moveCommand(true, true);
+            QTRY_VERIFY_WITH_TIMEOUT(std::abs(engine->currentTime() - target) < 0.5, 10000);
+            const int track = (round + 1) % 2;
+            player->selectAudioTrack(track);
+            player->play();
+            QTRY_COMPARE(mpvProperty(engine, "current-tracks/audio/lang"), track ? u"en"_qs : u"ru"_qs);
+            QVERIFY2(advances(engine), qPrintable(u"round %1: stalled at %2"_qs.arg(round).arg(engine->currentTime())));
+            QVERIFY2(engine->currentTime() < target + 8,
+                     qPrintable(u"round %1: ran on to %2"_qs.arg(round).arg(engine->currentTime())));
+        }
     }
 
     void anOldBookmarkOfAnEpisodeAsksAndTheEpisodesPanelLists()
