@@ -3,6 +3,7 @@
 #include "services/AppSettings.h"
 #include "shell/RemoteKeyMap.h"
 #include "shell/StartupProbe.h"
+#include "viewmodels/player/VODPlayerViewModel.h"
 
 #include <QCommandLineParser>
 #include <QGuiApplication>
@@ -80,5 +81,8 @@ int main(int argc, char *argv[])
         quenvia::Theme::loadFonts(QStringLiteral(QUENVIA_FONT_DIR));
         window->setProperty("started", true);
     });
-    return app.exec();
+    const int status = app.exec();
+    // A player saved its position as the event loop ended; the request gets a moment to go out.
+    quenvia::VODPlayerViewModel::finishLeavingSaves(std::chrono::seconds(3));
+    return status;
 }

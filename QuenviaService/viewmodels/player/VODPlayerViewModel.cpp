@@ -8,7 +8,9 @@
 #include "services/AlertCenter.h"
 #include "services/PlaybackEngineFactory.h"
 
+#include <QCoreApplication>
 #include <QDebug>
+#include <QDeadlineTimer>
 #include <QTimer>
 
 #include <array>
@@ -57,7 +59,28 @@ bool isFinitePositive(double value)
     return std::isfinite(value) && value > 0;
 }
 
+// Saves of players that have gone and are not answered yet (GUI thread only).
+int g_leavingSaves = 0;
+
+QCoro::Task<> countedLeavingSave(QCoro::Task<bool> save)
+{
+    ++g_leavingSaves;
+    co_await std::move(save);
+    --g_leavingSaves;
+}
+
 } // namespace
+
+bool VODPlayerViewModel::finishLeavingSaves(std::chrono::milliseconds bound)
+{
+    const QDeadlineTimer deadline(bound);
+    // Wakes the wait below now and then, so the deadline is seen without other events.
+    QTimer wake;
+    wake.start(20);
+    while (g_leavingSaves > 0 && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    return g_leavingSaves == 0;
+}
 
 VODPlayerViewModel::VODPlayerViewModel(QObject *parent)
     : VODPlayerViewModel(createPlaybackEngine(), VODPlayerServices::api(), parent)
@@ -73,6 +96,9 @@ VODPlayerViewModel::VODPlayerViewModel(PlaybackEngine *engine, VODPlayerServices
     Q_ASSERT(m_engine);
     if (!m_engine->parent())
         m_engine->setParent(this);
+    // The app's quit ends the event loop before the screens go: the position is saved while it still runs.
+    if (auto *app = QCoreApplication::instance())
+        connect(app, &QCoreApplication::aboutToQuit, this, &VODPlayerViewModel::saveOnLeave);
 }
 
 VODPlayerViewModel::~VODPlayerViewModel()
@@ -412,7 +438,7 @@ void VODPlayerViewModel::saveOnLeave()
     if (!isFinitePositive(time) || !position || *position <= 0)
         return;
     // Without an owner: the save outlives the screen that is closing.
-    m_services.saveBookmark(nullptr, id, *position);
+    countedLeavingSave(m_services.saveBookmark(nullptr, id, *position));
 }
 
 // ---- next episode ----

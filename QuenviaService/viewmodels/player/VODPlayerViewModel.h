@@ -180,6 +180,10 @@ public:
     static QString playbackErrorText();
     static QString noRightsText();
 
+    // Runs the event loop until the saves started by players that have gone are answered, at most for
+    // `bound`; for the app's quit, when its event loop has ended. False when some are still open.
+    static bool finishLeavingSaves(std::chrono::milliseconds bound);
+
 Q_SIGNALS:
     void itemChanged();
     void progressChanged();

@@ -11,6 +11,7 @@
 #include <demo/DemoBackend.h>
 
 #include <QCoroTimer>
+#include <QSignalSpy>
 #include <QSslCertificate>
 #include <QTest>
 
@@ -167,6 +168,28 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(again->engine()->currentTime() >= stored - 0.5, 10000);
         QVERIFY(again->engine()->currentTime() < stored + 5);
         QVERIFY(advances(again->engine()));
+    }
+
+    void theEndClosesThePlayerAndItsPositionIsKept()
+    {
+        auto player = makePlayer();
+        PlaybackEngine *engine = player->engine();
+        QCoro::waitFor(player->startPlayback(m_film));
+        QVERIFY(engine->isLoaded());
+        QVERIFY(QCoro::waitFor(engine->seek(175)));
+        player->play();
+        // The screen's one-second tick, until the end rule asks to leave; the screen then goes.
+        QSignalSpy leave(player.get(), &VODPlayerViewModel::leaveRequested);
+        for (int i = 0; i < 15 && leave.isEmpty(); ++i) {
+            spin(1s);
+            player->screenTick();
+        }
+        QCOMPARE(leave.count(), 1);
+        const double leftAt = engine->currentTime();
+        QVERIFY2(leftAt >= 178, qPrintable(QString::number(leftAt)));
+        player.reset();
+        QTRY_VERIFY_WITH_TIMEOUT(storedPosition() >= 178, 10000);
+        QVERIFY(std::abs(storedPosition() - leftAt) <= 1);
     }
 };
 

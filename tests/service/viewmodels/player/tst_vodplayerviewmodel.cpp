@@ -8,6 +8,7 @@
 #include "viewmodels/player/VODPlayerViewModel.h"
 
 #include <QCoroTimer>
+#include <QTimer>
 
 #include <limits>
 #include <memory>
@@ -622,6 +623,24 @@ private Q_SLOTS:
         QCOMPARE(sentValue(saves.first(), "position"), u"321"_qs);
         QVERIFY(!m_engine->hasItem());
         QVERIFY(m_engine->journal().contains(u"stop"_qs));
+    }
+
+    void theQuitSavesThePositionBeforeTheEventLoopIsGone()
+    {
+        const QUuid id = uuid(1);
+        startedFilm(id);
+        m_engine->setTime(654.2);
+        // The app's quit: its event loop ends, then it finishes the saves the players started meanwhile.
+        QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+        QCoreApplication::exec();
+        QVERIFY(VODPlayerViewModel::finishLeavingSaves(std::chrono::seconds(5)));
+        const auto saves = requestsTo(m_server, "POST", bookmarkPath(id));
+        QCOMPARE(saves.size(), 1);
+        QCOMPARE(sentValue(saves.first(), "position"), u"654"_qs);
+        // The screen going afterwards saves nothing more.
+        m_player.reset();
+        spin(300);
+        QCOMPARE(requestsTo(m_server, "POST", bookmarkPath(id)).size(), 1);
     }
 
     void jumps_data()
