@@ -192,9 +192,13 @@ QCoro::Task<> AuthViewModel::poll(quint64 generation)
     }
     m_timer.stop();
     co_await finishSignIn(*tokens);
-    // A sign-in that could not continue (no profiles) used up the code: show a new one.
-    if (self && generation == m_generation && !isSigningIn())
-        co_await loadCode(generation);
+}
+
+void AuthViewModel::signInAbandoned()
+{
+    // The code was used up: show a new one.
+    if (m_active)
+        loadCode(m_generation);
 }
 
 void AuthViewModel::signInWithPlatformAccount()

@@ -69,6 +69,7 @@ Q_SIGNALS:
     void pollingChanged();
 
 private:
+    void signInAbandoned() override;
     QCoro::Task<> loadCode(quint64 generation);
     QCoro::Task<> poll(quint64 generation);
     QCoro::Task<> platformSignIn();

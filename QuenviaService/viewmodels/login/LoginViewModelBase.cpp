@@ -139,6 +139,7 @@ QCoro::Task<> LoginViewModelBase::continueAsProfile()
             qInfo().noquote() << "Error when removing the stored favorites";
         m_signingIn = false;
         setMessage(LoginTexts::noProfiles());
+        signInAbandoned();
         co_return;
     }
 

@@ -78,6 +78,10 @@ protected:
     // Runs once per view model; a second pair is ignored.
     QCoro::Task<> finishSignIn(JwtTokenResponse tokens);
 
+    // The account turned out to have no profiles and its session is gone: whatever the
+    // sign-in used up (a device code) may be offered anew. Also after a retry of that step.
+    virtual void signInAbandoned() {}
+
 private:
     QCoro::Task<> continueAsProfile();
 

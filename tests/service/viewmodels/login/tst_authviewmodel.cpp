@@ -402,8 +402,9 @@ private Q_SLOTS:
         const auto store = std::make_shared<RefusingKeychain>();
         AuthService::useKeychain(store);
         AuthViewModel &vm = shownWithCode();
+        const QString code = vm.code();
         peer().server.on("GET", "/v1/account/profiles", json("[]"));
-        QVERIFY(peer().demo().approveDeviceCode(vm.code().toStdString()));
+        QVERIFY(peer().demo().approveDeviceCode(code.toStdString()));
         QTRY_COMPARE(vm.message(), LoginTexts::noProfilesSignOutFailed());
         QVERIFY(!vm.isBusy());
         QVERIFY(vm.canRetrySignIn());
@@ -421,6 +422,9 @@ private Q_SLOTS:
         QVERIFY(!vm.canRetrySignIn());
         QVERIFY(!LoginPeer::signedIn());
         QVERIFY(!store->holdsPair());
+        // The code the sign-in used up gives way to a new one, polled again.
+        QTRY_VERIFY(!vm.code().isEmpty() && vm.code() != code);
+        QVERIFY(vm.isPolling());
     }
 
     void profilesThatCannotBeLoadedCanBeRetried()
