@@ -682,6 +682,7 @@ void VODPlayerViewModel::complain(int reasonIndex)
 void VODPlayerViewModel::screenTick()
 {
     if (m_isShowBitrate && m_engine->hasItem()) {
+        qInfo().noquote() << "inside player events";
         const double bitrate = m_engine->indicatedBitrate();
         if (const auto megabits = VODPlayerRules::bitrateMegabits(bitrate)) {
             qInfo().noquote() << "current bitrate " + QString::number(bitrate, 'g', 12);
