@@ -113,6 +113,7 @@ private Q_SLOTS:
     void seekBeforeLoadLandsAfter();
     void endKeepsTheItemUntilStop();
     void audioTracksRuFirstAndSwitch();
+    void audioSwitchKeepsThePosition();
     void indicatedBitrateIsTheVariantsBandwidth();
     void badInput_data();
     void badInput();
@@ -176,7 +177,9 @@ void TestMpvPlaybackEngine::playPauseResume()
     QTRY_VERIFY_WITH_TIMEOUT(engine->currentTime() > 1.0, 10000);
     engine->pause();
     QTRY_VERIFY(engine->isPaused());
-    QTest::qWait(200);
+    // Reports still on their way under load land first: the engine shows mpv's own paused time.
+    QTRY_VERIFY_WITH_TIMEOUT(std::abs(engine->currentTime() - mpvProperty(*engine, "time-pos").toDouble()) < 0.001,
+                             5000);
     const double held = engine->currentTime();
     QTest::qWait(700);
     QCOMPARE(engine->currentTime(), held);
@@ -241,6 +244,29 @@ void TestMpvPlaybackEngine::audioTracksRuFirstAndSwitch()
     engine->load(filmUrl(), {QStringLiteral("eng")});
     QCOMPARE(QCoro::waitFor(engine->waitUntilLoaded(20s)), Outcome::loaded);
     QTRY_COMPARE(engine->selectedAudioTrack(), 1);
+}
+
+void TestMpvPlaybackEngine::audioSwitchKeepsThePosition()
+{
+    auto engine = loadedFilm();
+    QTRY_COMPARE(engine->audioTracks().size(), 2);
+    // The switch restarts playback where it stands; a jump still on its way is where it stands.
+    auto seek = engine->seek(12);
+    engine->selectAudioTrack(1);
+    QVERIFY(QCoro::waitFor(std::move(seek)));
+    QTRY_COMPARE(mpvProperty(*engine, "current-tracks/audio/lang"), QStringLiteral("en"));
+    QTRY_VERIFY_WITH_TIMEOUT(std::abs(mpvProperty(*engine, "time-pos").toDouble() - 12.0) < 0.3, 5000);
+    QTest::qWait(300);
+    QVERIFY2(std::abs(engine->currentTime() - 12.0) < 0.3, qPrintable(QString::number(engine->currentTime())));
+
+    // From a time between keyframes the stream's demuxer lands on the next keyframe (2 s apart here):
+    // never before the time, at most that far after it.
+    engine->selectAudioTrack(0);
+    QTRY_COMPARE(mpvProperty(*engine, "current-tracks/audio/lang"), QStringLiteral("ru"));
+    QTest::qWait(300);
+    QVERIFY2(engine->currentTime() > 11.9 && engine->currentTime() < 14.5,
+             qPrintable(QString::number(engine->currentTime())));
+    QVERIFY(engine->isPaused());
 }
 
 void TestMpvPlaybackEngine::indicatedBitrateIsTheVariantsBandwidth()
