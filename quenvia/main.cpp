@@ -1,6 +1,7 @@
 #include "components/Theme.h"
 #include "platform/signin/UnavailableSignInProvider.h"
 #include "services/AppSettings.h"
+#include "shell/QuitOnSignal.h"
 #include "shell/RemoteKeyMap.h"
 #include "shell/StartupProbe.h"
 #include "viewmodels/player/VODPlayerViewModel.h"
@@ -23,6 +24,8 @@ int main(int argc, char *argv[])
     QGuiApplication::setApplicationName(QStringLiteral("quenvia"));
     QGuiApplication::setOrganizationName(QStringLiteral("Quenvia"));
     QGuiApplication::setApplicationVersion(QStringLiteral(QUENVIA_APP_VERSION));
+    // A box stopping the app still gets the player's position saved.
+    const quenvia::QuitOnSignal quitOnSignal;
     // libmpv refuses to start under any other numeric locale.
     if (!std::setlocale(LC_NUMERIC, "C"))
         std::fputs("Could not set LC_NUMERIC to C; video will not play\n", stderr);
