@@ -13,6 +13,7 @@
 #include <mpv/client.h>
 
 #include <cmath>
+#include <utility>
 #include <vector>
 
 namespace quenvia {
@@ -202,6 +203,7 @@ void MpvPlaybackEngine::issueLoad()
     mpv_set_property_string(handle, "pause", m_wantPlaying ? "no" : "yes");
 
     m_failureDetail.clear();
+    m_failureAwaitingDetail.reset();
     const QByteArray address = m_url.toString(QUrl::FullyEncoded).toUtf8();
     const char *arguments[] = {"loadfile", address.constData(), "replace", nullptr};
     mpv_node result;
@@ -234,6 +236,7 @@ void MpvPlaybackEngine::resetItem()
     m_restartPending = false;
     m_wantPlaying = false;
     m_failureDetail.clear();
+    m_failureAwaitingDetail.reset();
     m_trackList.clear();
     m_variants.clear();
     m_measuredVideoBitrate = notKnown;
@@ -356,6 +359,8 @@ void MpvPlaybackEngine::handleEvent(const mpv_event &event)
         if (end->reason == MPV_END_FILE_REASON_ERROR) {
             qInfo().noquote() << QStringLiteral("mpv: %1 could not be played").arg(loggableAddress(m_url));
             setFailed(failureText(end->error));
+            if (m_failureDetail.isEmpty())
+                m_failureAwaitingDetail = end->error;
         } else if (end->reason == MPV_END_FILE_REASON_REDIRECT) {
             // The decoder could not open the address and mpv would play the entries of its own reading of
             // the text instead: a failure, and nothing else is played.
@@ -509,8 +514,16 @@ void MpvPlaybackEngine::handleLog(const mpv_event_log_message &message)
     qInfo().noquote() << QStringLiteral("mpv: %1: %2").arg(prefix, text);
     // The first complaint while the item opens says best why it failed ("HTTP error 404 Not Found"); it
     // may come before mpv reports the start of the file.
-    if (m_entryId >= 0 && m_failureDetail.isEmpty() && itemStatus() == ItemStatus::loading)
+    if (m_entryId < 0 || !m_failureDetail.isEmpty())
+        return;
+    if (itemStatus() == ItemStatus::loading) {
         m_failureDetail = text;
+    } else if (m_failureAwaitingDetail && itemStatus() == ItemStatus::failed) {
+        // mpv hands out its events before the log lines queued with them: the reason of a
+        // failure can arrive just after it.
+        m_failureDetail = text;
+        setFailed(failureText(*std::exchange(m_failureAwaitingDetail, std::nullopt)));
+    }
 }
 
 QString MpvPlaybackEngine::failureText(int mpvError) const

@@ -12,6 +12,7 @@
 #include <atomic>
 #include <limits>
 #include <memory>
+#include <optional>
 
 struct mpv_event;
 struct mpv_event_property;
@@ -86,6 +87,8 @@ private:
     bool m_wantPlaying = false;     // the last play()/pause() asked for playing
     int m_pauseSetsPending = 0;     // pause changes sent and not yet answered (outlive an item)
     QString m_failureDetail;
+    // The mpv error of a failure reported before its reason was logged.
+    std::optional<int> m_failureAwaitingDetail;
     QVariantList m_trackList;
     QList<HlsVariant> m_variants;
     double m_measuredVideoBitrate = std::numeric_limits<double>::quiet_NaN();

@@ -330,7 +330,9 @@ void TestMpvPlaybackEngine::badInput()
     engine.load(target);
     engine.play();
     QCOMPARE(QCoro::waitFor(engine.waitUntilLoaded(20s)), Outcome::failed);
-    QVERIFY2(engine.itemError().contains(errorPart, Qt::CaseInsensitive), qPrintable(engine.itemError()));
+    // The reason may be logged just after the failure is reported.
+    QTRY_VERIFY2_WITH_TIMEOUT(engine.itemError().contains(errorPart, Qt::CaseInsensitive),
+                              qPrintable(engine.itemError()), 5000);
     QCOMPARE(engine.itemStatus(), PlaybackEngine::ItemStatus::failed);
     QVERIFY(!QCoro::waitFor(engine.seek(3)));
 }
