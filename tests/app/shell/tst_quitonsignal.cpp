@@ -40,12 +40,13 @@ private Q_SLOTS:
         QVERIFY(!hasDefaultAction(signal));
 
         int quits = 0;
-        const auto connection = connect(qApp, &QCoreApplication::aboutToQuit, this, [&quits] { ++quits; });
+        QCoreApplication *app = QCoreApplication::instance();
+        const auto connection = connect(app, &QCoreApplication::aboutToQuit, this, [&quits] { ++quits; });
         QTimer::singleShot(50, [signal] { std::raise(signal); });
         // Ends the loop should the signal not.
         QTimer watchdog;
         watchdog.setSingleShot(true);
-        connect(&watchdog, &QTimer::timeout, qApp, [] { QCoreApplication::exit(7); });
+        connect(&watchdog, &QTimer::timeout, app, [] { QCoreApplication::exit(7); });
         watchdog.start(5000);
         const int status = QCoreApplication::exec();
         disconnect(connection);
