@@ -14,4 +14,4 @@ else
   "$here/scripts/build.sh"
 fi
 build=${QUENVIA_BUILD_DIR:-$here/build}
-ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)" "$@"
+ctest --test-dir "$build" --output-on-failure --parallel "${QUENVIA_JOBS:-$(nproc)}" "$@"
