@@ -1,6 +1,6 @@
 #include "components/Theme.h"
 #include "platform/signin/UnavailableSignInProvider.h"
-#include "services/AppSettings.h"
+#include "storage/AppSettings.h"
 #include "shell/QuitOnSignal.h"
 #include "shell/RemoteKeyMap.h"
 #include "shell/StartupProbe.h"

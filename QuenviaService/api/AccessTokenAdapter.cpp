@@ -1,13 +1,13 @@
 #include "api/AccessTokenAdapter.h"
 
-#include "api/ApiDateParser.h"
+#include "extensions/ApiDateParser.h"
 #include "api/ApiTimings.h"
 #include "api/BaseApiClient.h"
 #include "api/BearerTokenAdapter.h"
 #include "api/HttpSession.h"
 #include "dto/auth/RefreshTokenRequest.h"
 #include "helpers/DeviceInfoHelper.h"
-#include "services/AppSettings.h"
+#include "storage/AppSettings.h"
 #include "services/AuthService.h"
 
 #include <QHostAddress>

@@ -1,7 +1,7 @@
 #include "api/BaseApiClient.h"
 
 #include "api/ApiClock.h"
-#include "api/ApiDateParser.h"
+#include "extensions/ApiDateParser.h"
 #include "api/HttpSession.h"
 
 #include <QUrl>

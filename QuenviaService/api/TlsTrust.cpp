@@ -1,6 +1,6 @@
 #include "api/TlsTrust.h"
 
-#include "services/AppSettings.h"
+#include "storage/AppSettings.h"
 
 #include <QByteArray>
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "extensions/DateFormatter.h"
 
-#include "api/ApiDateParser.h"
+#include "extensions/ApiDateParser.h"
 
 #include <QLocale>
 

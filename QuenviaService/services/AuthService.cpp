@@ -3,8 +3,8 @@
 #include "api/AccessTokenAdapter.h"
 #include "api/AccountApiClient.h"
 #include "services/AuthChanges.h"
-#include "helpers/JwtTokenHelper.h"
-#include "helpers/KeychainHelper.h"
+#include "storage/JwtTokenHelper.h"
+#include "storage/KeychainHelper.h"
 #include "services/FavoritesService.h"
 
 #include <QCoroThread>

@@ -1,5 +1,5 @@
 #pragma once
-#include "services/KeyValueCache.h"
+#include "storage/KeyValueCache.h"
 #include "dto/asset/CountryDto.h"
 
 #include <QObject>

@@ -9,7 +9,7 @@
 // Needs a display and a private D-Bus session, where it starts an unlocked
 // keyring of its own, and the app's port; with a network namespace of its own:
 //   unshare -n sh -c 'ip link set lo up && scripts/with-xvfb.sh build/bench/startup/startup_bench [rounds]'
-#include "helpers/KeychainHelper.h"
+#include "storage/KeychainHelper.h"
 
 #include "LocalPeer.h"
 

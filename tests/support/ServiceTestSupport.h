@@ -1,7 +1,7 @@
 #pragma once
 // Helpers for the data service tests: ids, JSON answers, a cache in a temporary folder with a set clock.
 #include "ApiTestSupport.h"
-#include "services/KeyValueCache.h"
+#include "storage/KeyValueCache.h"
 
 #include <QDateTime>
 #include <QDir>

@@ -5,7 +5,7 @@
 
 #include "api/BaseApiClient.h"
 #include "api/TlsTrust.h"
-#include "helpers/KeychainHelper.h"
+#include "storage/KeychainHelper.h"
 #include "services/AuthService.h"
 #include "shell/RemoteKeyMap.h"
 #include "viewmodels/shell/AppViewModel.h"

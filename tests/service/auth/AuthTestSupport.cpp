@@ -3,8 +3,8 @@
 #include "api/ApiTimings.h"
 #include "api/HttpSession.h"
 #include "api/TlsTrust.h"
-#include "helpers/KeychainHelper.h"
-#include "services/AppSettings.h"
+#include "storage/KeychainHelper.h"
+#include "storage/AppSettings.h"
 #include "services/AuthService.h"
 
 #include <QMutex>

@@ -4,7 +4,7 @@
 #include "AuthTestSupport.h"
 
 #include "api/AccessTokenAdapter.h"
-#include "helpers/KeychainHelper.h"
+#include "storage/KeychainHelper.h"
 #include "platform/keychain/MemoryKeychain.h"
 #include "services/AuthService.h"
 #include "services/FavoritesService.h"

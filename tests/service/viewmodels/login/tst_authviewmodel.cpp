@@ -1,6 +1,6 @@
 #include "LoginTestSupport.h"
 
-#include "helpers/KeychainHelper.h"
+#include "storage/KeychainHelper.h"
 #include "platform/keychain/MemoryKeychain.h"
 #include "platform/signin/SignInProvider.h"
 #include "services/AlertCenter.h"

@@ -1,6 +1,6 @@
 #include <QTest>
 
-#include "helpers/JwtTokenHelper.h"
+#include "storage/JwtTokenHelper.h"
 
 using namespace quenvia;
 using Kind = JwtTokenHelper::DecodeErrors;

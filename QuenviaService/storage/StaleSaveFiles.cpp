@@ -1,4 +1,4 @@
-#include "services/StaleSaveFiles.h"
+#include "storage/StaleSaveFiles.h"
 
 #include <QDateTime>
 #include <QDir>

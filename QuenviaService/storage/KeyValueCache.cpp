@@ -1,6 +1,6 @@
-#include "services/KeyValueCache.h"
+#include "storage/KeyValueCache.h"
 
-#include "services/StaleSaveFiles.h"
+#include "storage/StaleSaveFiles.h"
 
 #include <QCryptographicHash>
 #include <QDir>

@@ -1,6 +1,6 @@
-#include "services/FileService.h"
+#include "storage/FileService.h"
 
-#include "services/StaleSaveFiles.h"
+#include "storage/StaleSaveFiles.h"
 
 #include <QDebug>
 #include <QDir>

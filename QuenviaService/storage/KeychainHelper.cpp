@@ -1,4 +1,4 @@
-#include "helpers/KeychainHelper.h"
+#include "storage/KeychainHelper.h"
 
 #include "constants/BundleConst.h"
 #include "platform/keychain/SecretServiceKeychain.h"

@@ -1,4 +1,4 @@
-#include "helpers/JwtTokenHelper.h"
+#include "storage/JwtTokenHelper.h"
 
 #include <QByteArray>
 

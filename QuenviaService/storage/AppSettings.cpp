@@ -1,6 +1,6 @@
-#include "services/AppSettings.h"
+#include "storage/AppSettings.h"
 
-#include "services/FileService.h"
+#include "storage/FileService.h"
 
 #include <QCoreApplication>
 #include <QIODevice>

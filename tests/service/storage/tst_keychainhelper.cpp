@@ -2,7 +2,7 @@
 #include <QStandardPaths>
 #include <QTest>
 
-#include "helpers/KeychainHelper.h"
+#include "storage/KeychainHelper.h"
 #include "platform/keychain/SecretServiceKeychain.h"
 
 using namespace quenvia;

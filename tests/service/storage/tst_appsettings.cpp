@@ -6,8 +6,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "services/AppSettings.h"
-#include "services/FileService.h"
+#include "storage/AppSettings.h"
+#include "storage/FileService.h"
 
 using namespace quenvia;
 

@@ -1,4 +1,4 @@
-#include "api/ApiDateParser.h"
+#include "extensions/ApiDateParser.h"
 
 #include <QTimeZone>
 

@@ -2,7 +2,7 @@
 
 #include "dto/asset/CountryDto.h"
 #include "dto/asset/FavoritesDto.h"
-#include "services/KeyValueCache.h"
+#include "storage/KeyValueCache.h"
 
 #include <QCryptographicHash>
 #include <QDir>
