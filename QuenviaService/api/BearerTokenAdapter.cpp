@@ -15,6 +15,16 @@ void BearerTokenAdapter::applyBearer(QNetworkRequest &request, const std::option
     request.setRawHeader(QByteArrayLiteral("Accept-Language"), QByteArrayLiteral("RU-ru"));
 }
 
+bool BearerTokenAdapter::isRetriedStatus(int status)
+{
+    // Sent again, a client error gets the same answer, and a login code or PIN
+    // check spends one of the viewer's attempts each time. A 401 is the
+    // caller's (renewal); 408 and 429 say "later".
+    if (status >= 400 && status <= 499)
+        return status == 401 || status == 408 || status == 429;
+    return true;
+}
+
 std::optional<RetryDecision> BearerTokenAdapter::commonDecision(const FailedAttempt &attempt)
 {
     if (attempt.retryCount >= ApiTimings::retryLimit)
@@ -25,6 +35,8 @@ std::optional<RetryDecision> BearerTokenAdapter::commonDecision(const FailedAtte
     if (*status >= 200 && *status <= 299)
         return RetryDecision::doNotRetry();
     if (attempt.response.error && attempt.response.error->kind() == ApiError::Kind::cancelled)
+        return RetryDecision::doNotRetry();
+    if (!isRetriedStatus(*status))
         return RetryDecision::doNotRetry();
     return std::nullopt;
 }

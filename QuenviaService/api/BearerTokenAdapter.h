@@ -8,9 +8,9 @@
 
 namespace quenvia {
 
-// Puts the current access token into every attempt and retries a non-2xx
-// answer after a short pause, a limited number of times. It renews nothing:
-// a 401 is retried like any other status.
+// Puts the current access token into every attempt and retries a failed
+// answer (5xx, 401, 408, 429) after a short pause, a limited number of times.
+// It renews nothing: a 401 is retried like a 5xx.
 class BearerTokenAdapter : public RequestInterceptor
 {
 public:
@@ -25,10 +25,13 @@ public:
     // "Authorization" = "Bearer " + token ("Bearer " alone without one) and
     // "Accept-Language" = "RU-ru".
     static void applyBearer(QNetworkRequest &request, const std::optional<QString> &token);
+    // Whether an answer with this status may be sent again: not a 4xx other
+    // than 401, 408 and 429; every other status outside 2xx may.
+    static bool isRetriedStatus(int status);
     // The decisions that need no token logic: give up after the retry limit,
-    // without any answer (transport failure or cancellation), or for a 2xx
-    // answer (a content type or decoding problem). None: the status calls for
-    // the status-specific decision.
+    // without any answer (transport failure or cancellation), for a 2xx
+    // answer (a content type or decoding problem), or for a status that is
+    // not retried. None: the status calls for the status-specific decision.
     static std::optional<RetryDecision> commonDecision(const FailedAttempt &attempt);
 
 private:

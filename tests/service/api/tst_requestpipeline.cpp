@@ -222,7 +222,7 @@ private Q_SLOTS:
         QTest::newRow("500 is retried three times") << json(R"({"code":1,"message":"x"})", 500) << false
                                                     << ApiError::Kind::status << 4;
         ScriptedAnswer page{404, "<html><body>Not found</body></html>", "text/html", {}, 0, false};
-        QTest::newRow("404 HTML page") << page << false << ApiError::Kind::status << 4;
+        QTest::newRow("404 HTML page is not retried") << page << false << ApiError::Kind::status << 1;
         ScriptedAnswer unauthorized = json(R"({"code":401,"message":"no"})", 401);
         unauthorized.headers = {{"WWW-Authenticate", "Bearer"}};
         QTest::newRow("401 with a challenge") << unauthorized << false << ApiError::Kind::status << 4;

@@ -384,22 +384,34 @@ private Q_SLOTS:
             QCOMPARE(peer.server.count("GET", probePath), sent);
     }
 
-    void otherStatusesAreRetriedThreeTimes_data()
+    // A client error would get the same answer again (and spend a login code's or PIN's attempts); a server
+    // error, a time-out or a "too many requests" may pass.
+    void otherStatusesAndTheirRetries_data()
     {
         QTest::addColumn<int>("status");
-        QTest::newRow("404") << 404;
-        QTest::newRow("500") << 500;
+        QTest::addColumn<int>("attempts");
+        QTest::newRow("400 wrong code") << 400 << 1;
+        QTest::newRow("403") << 403 << 1;
+        QTest::newRow("404") << 404 << 1;
+        QTest::newRow("409") << 409 << 1;
+        QTest::newRow("422") << 422 << 1;
+        QTest::newRow("499") << 499 << 1;
+        QTest::newRow("408 request time-out") << 408 << 4;
+        QTest::newRow("429 too many requests") << 429 << 4;
+        QTest::newRow("500") << 500 << 4;
+        QTest::newRow("503") << 503 << 4;
     }
 
-    void otherStatusesAreRetriedThreeTimes()
+    void otherStatusesAndTheirRetries()
     {
         QFETCH(int, status);
+        QFETCH(int, attempts);
         Peer peer;
         signIn(peer.backend);
         peer.server.on("GET", probePath, {status, R"({"message":"no"})"});
         const ProbeOutcome outcome = QCoro::waitFor(probe());
         QCOMPARE(outcome.status, status);
-        QCOMPARE(peer.server.count("GET", probePath), 4);
+        QCOMPARE(peer.server.count("GET", probePath), attempts);
         QCOMPARE(peer.server.count("POST", refreshPath) + peer.server.count("POST", anonymousPath), 0);
     }
 

@@ -102,12 +102,13 @@ ScriptedAnswer answer(const Json &body, int status = 200, int delayMs = 0)
     return a;
 }
 
-ScriptedAnswer failure(int status = 404)
+// A server error by default: the session tries it again (a client error it does not).
+ScriptedAnswer failure(int status = 503)
 {
     return json(R"({"message":"not here"})", status);
 }
 
-// The requests one failed call makes: the session tries a failed answer again.
+// The requests one failed call makes: the session tries a server error again.
 constexpr int failedCall = 1 + ApiTimings::retryLimit;
 
 // A server's answers for the calls in turn: a failed call takes failedCall answers.
@@ -781,7 +782,8 @@ private Q_SLOTS:
         QVERIFY(alerts.wait(3000));
         QCOMPARE(alerts.first().first().toMap().value(u"title"_qs).toString(), alertTitle);
         const auto sent = requestsTo(m_server, "POST", complaintPath);
-        QCOMPARE(sent.size(), status < 300 ? 1 : failedCall);
+        // A refusal is not sent again.
+        QCOMPARE(sent.size(), 1);
         QCOMPARE(sentValue(sent.first(), "complaintType"), type);
         QCOMPARE(sentValue(sent.first(), "itemId").toUpper(), QString::fromStdString(idText(id)));
         QCOMPARE(VODPlayerViewModel::complaintReasons().value(button), QString::fromUtf8(QTest::currentDataTag()) == u"refused"_qs
