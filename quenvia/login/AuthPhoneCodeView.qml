@@ -44,7 +44,8 @@ FocusScope {
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap
-            text: "Мы звоним на номер " + viewModel.phone + ". Введите последние 4 цифры номера, с которого поступил звонок, или код из сообщения."
+            objectName: "deliveryText"
+            text: viewModel.deliveryText
             textFormat: Text.PlainText
             color: Theme.textMuted
             font: Theme.systemFont(30)
@@ -88,46 +89,54 @@ FocusScope {
             KeyNavigation.down: resendRow.visible ? callButton : null
         }
 
-        Text {
-            objectName: "resendCountdown"
+        // The wait and the resend buttons take turns in one place of the larger one's height.
+        Item {
             anchors.horizontalCenter: parent.horizontalCenter
-            visible: viewModel.secondsLeft > 0
-            text: "Получить новый код можно через " + Math.floor(viewModel.secondsLeft / 60) + ":"
-                  + String(viewModel.secondsLeft % 60).padStart(2, "0")
-            textFormat: Text.PlainText
-            color: Theme.textMuted
-            font: Theme.systemFont(30)
-        }
+            width: parent.width
+            height: Math.max(resendCountdown.implicitHeight, resendRow.implicitHeight)
 
-        Row {
-            id: resendRow
-            objectName: "resendButtons"
-            anchors.horizontalCenter: parent.horizontalCenter
-            visible: viewModel.secondsLeft === 0
-            spacing: 24
+            Text {
+                id: resendCountdown
+                objectName: "resendCountdown"
+                anchors.centerIn: parent
+                visible: viewModel.secondsLeft > 0
+                text: "Получить новый код можно через " + Math.floor(viewModel.secondsLeft / 60) + ":"
+                      + String(viewModel.secondsLeft % 60).padStart(2, "0")
+                textFormat: Text.PlainText
+                color: Theme.textMuted
+                font: Theme.systemFont(30)
+            }
 
-            CustomButtonView {
-                id: callButton
-                objectName: "resendCallButton"
-                text: "Позвонить еще раз"
-                KeyNavigation.up: pad
-                KeyNavigation.right: smsButton
-                onClicked: viewModel.resend(AuthPhoneCodeViewModel.Call)
-            }
-            CustomButtonView {
-                id: smsButton
-                objectName: "resendSmsButton"
-                text: "Отправить SMS"
-                KeyNavigation.up: pad
-                KeyNavigation.right: whatsappButton
-                onClicked: viewModel.resend(AuthPhoneCodeViewModel.Sms)
-            }
-            CustomButtonView {
-                id: whatsappButton
-                objectName: "resendWhatsAppButton"
-                text: "Отправить в WhatsApp"
-                KeyNavigation.up: pad
-                onClicked: viewModel.resend(AuthPhoneCodeViewModel.WhatsApp)
+            Row {
+                id: resendRow
+                objectName: "resendButtons"
+                anchors.centerIn: parent
+                visible: viewModel.secondsLeft === 0
+                spacing: 24
+
+                CustomButtonView {
+                    id: callButton
+                    objectName: "resendCallButton"
+                    text: "Позвонить еще раз"
+                    KeyNavigation.up: pad
+                    KeyNavigation.right: smsButton
+                    onClicked: viewModel.resend(AuthPhoneCodeViewModel.Call)
+                }
+                CustomButtonView {
+                    id: smsButton
+                    objectName: "resendSmsButton"
+                    text: "Отправить SMS"
+                    KeyNavigation.up: pad
+                    KeyNavigation.right: whatsappButton
+                    onClicked: viewModel.resend(AuthPhoneCodeViewModel.Sms)
+                }
+                CustomButtonView {
+                    id: whatsappButton
+                    objectName: "resendWhatsAppButton"
+                    text: "Отправить в WhatsApp"
+                    KeyNavigation.up: pad
+                    onClicked: viewModel.resend(AuthPhoneCodeViewModel.WhatsApp)
+                }
             }
         }
 

@@ -1,11 +1,14 @@
 #include "viewmodels/login/AuthByPhoneViewModel.h"
 
+#include "api/AccessTokenAdapter.h"
 #include "api/AuthApiClient.h"
 #include "extensions/DateExtensions.h"
 #include "helpers/PhoneNumberHelper.h"
 #include "services/AuthService.h"
 #include "services/CountryService.h"
+#include "viewmodels/login/AuthPhoneCodeViewModel.h"
 #include "viewmodels/login/LoginTexts.h"
+#include "viewmodels/login/ResendCountdown.h"
 
 #include <QDebug>
 
@@ -36,10 +39,18 @@ void AuthByPhoneViewModel::appear()
 
 QCoro::Task<> AuthByPhoneViewModel::prefill()
 {
-    const std::optional<qint64> countryId = AuthService::getCountryId();
+    const QPointer<AuthByPhoneViewModel> self(this);
+    std::optional<qint64> countryId = AuthService::getCountryId();
+    if (!countryId && !AuthService::getAuthInfo()) {
+        // Nothing stored yet (right after a sign-out): the anonymous tokens the
+        // next request would obtain name the country.
+        co_await AccessTokenAdapter::shared()->authorizeAnonymously();
+        if (!self)
+            co_return;
+        countryId = AuthService::getCountryId();
+    }
     if (!countryId)
         co_return;
-    const QPointer<AuthByPhoneViewModel> self(this);
     // Never throws: without the list the number simply starts with "+".
     const std::optional<CountryDto> country = co_await CountryService(this).getCountry(*countryId);
     if (!self || !country)
@@ -78,13 +89,31 @@ void AuthByPhoneViewModel::sendCode()
     send(*number);
 }
 
+void AuthByPhoneViewModel::openCodeScreen(const QString &number, const QDateTime &lastCallDate)
+{
+    if (NavigationCoordinator *navigation = coordinator())
+        navigation->push(QuenviaRoute::authCode(number, lastCallDate));
+}
+
 QCoro::Task<> AuthByPhoneViewModel::send(QString number)
 {
+    // A code that went to this number less than the wait ago still counts: asking
+    // again shows its countdown and sends nothing.
+    if (const auto sent = AuthPhoneCodeViewModel::lastSentCode(number);
+        sent && sent->date.msecsTo(now()) < qint64(ResendCountdown::durationSeconds) * 1000) {
+        openCodeScreen(number, sent->date);
+        co_return;
+    }
     if (!co_await deliverCode(AuthApiClient(this).sendPhoneCode(number)))
         co_return;
-    const QDateTime now = m_clock ? m_clock() : QDateTime::currentDateTimeUtc();
-    if (NavigationCoordinator *navigation = coordinator())
-        navigation->push(QuenviaRoute::authCode(number, DateExtensions::reformatted(now)));
+    const QDateTime sentAt = DateExtensions::reformatted(now());
+    AuthPhoneCodeViewModel::recordSentCode(number, {sentAt, AuthPhoneCodeViewModel::Channel::Call});
+    openCodeScreen(number, sentAt);
+}
+
+QDateTime AuthByPhoneViewModel::now() const
+{
+    return m_clock ? m_clock() : QDateTime::currentDateTimeUtc();
 }
 
 } // namespace quenvia

@@ -9,9 +9,12 @@
 namespace quenvia {
 
 // The phone-number sign-in: the number starts with "+" and the dialling code
-// of the country the token names, is typed on the digit pad (or a keyboard),
+// of the country the token names (anonymous tokens are obtained first when
+// none are stored), is typed on the digit pad (or a keyboard),
 // is checked for that country before anything is sent, and a code is asked
 // for by a call; once the service has taken the request the code screen opens.
+// While the wait after the last code to that number runs, asking again only
+// opens the code screen with its countdown.
 class AuthByPhoneViewModel : public quenvia::LoginViewModelBase
 {
     Q_OBJECT
@@ -47,6 +50,8 @@ Q_SIGNALS:
 private:
     QCoro::Task<> prefill();
     QCoro::Task<> send(QString number);
+    void openCodeScreen(const QString &number, const QDateTime &lastCallDate);
+    QDateTime now() const;
     void setPhone(const QString &phone);
     int digitCount() const;
 

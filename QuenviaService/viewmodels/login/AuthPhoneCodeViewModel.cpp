@@ -8,8 +8,50 @@
 #include "viewmodels/login/LoginTexts.h"
 
 #include <QDebug>
+#include <QHash>
 
 namespace quenvia {
+
+namespace {
+
+QHash<QString, AuthPhoneCodeViewModel::SentCode> &sentCodes()
+{
+    static QHash<QString, AuthPhoneCodeViewModel::SentCode> codes;
+    return codes;
+}
+
+} // namespace
+
+std::optional<AuthPhoneCodeViewModel::SentCode> AuthPhoneCodeViewModel::lastSentCode(const QString &phone)
+{
+    const auto it = sentCodes().constFind(phone);
+    if (it == sentCodes().constEnd())
+        return std::nullopt;
+    return *it;
+}
+
+void AuthPhoneCodeViewModel::recordSentCode(const QString &phone, const SentCode &code)
+{
+    sentCodes().insert(phone, code);
+}
+
+void AuthPhoneCodeViewModel::forgetSentCodesForTesting()
+{
+    sentCodes().clear();
+}
+
+QString AuthPhoneCodeViewModel::deliveryTextFor(Channel channel, const QString &phone)
+{
+    switch (channel) {
+    case Channel::Sms:
+        return LoginTexts::sentBySms().arg(phone);
+    case Channel::WhatsApp:
+        return LoginTexts::sentByWhatsApp().arg(phone);
+    case Channel::Call:
+        break;
+    }
+    return LoginTexts::sentByCall().arg(phone);
+}
 
 AuthPhoneCodeViewModel::AuthPhoneCodeViewModel(QObject *parent) : LoginViewModelBase(3, parent)
 {
@@ -19,6 +61,8 @@ AuthPhoneCodeViewModel::AuthPhoneCodeViewModel(QObject *parent) : LoginViewModel
     });
     connect(this, &LoginViewModelBase::busyChanged, this, &AuthPhoneCodeViewModel::canResendChanged);
     connect(&m_code, &DigitEntry::changed, this, &AuthPhoneCodeViewModel::codeChanged);
+    connect(this, &AuthPhoneCodeViewModel::phoneChanged, this, &AuthPhoneCodeViewModel::deliveryTextChanged);
+    connect(this, &AuthPhoneCodeViewModel::channelChanged, this, &AuthPhoneCodeViewModel::deliveryTextChanged);
 }
 
 void AuthPhoneCodeViewModel::setPhone(const QString &phone)
@@ -27,6 +71,17 @@ void AuthPhoneCodeViewModel::setPhone(const QString &phone)
         return;
     m_phone = phone;
     Q_EMIT phoneChanged();
+    // The code screen is opened after a call; a later resend may have gone another way.
+    const std::optional<SentCode> sent = lastSentCode(phone);
+    setChannel(sent ? sent->channel : Channel::Call);
+}
+
+void AuthPhoneCodeViewModel::setChannel(Channel channel)
+{
+    if (channel == m_channel)
+        return;
+    m_channel = channel;
+    Q_EMIT channelChanged();
 }
 
 void AuthPhoneCodeViewModel::setLastCallDate(const QDateTime &date)
@@ -103,8 +158,11 @@ QCoro::Task<> AuthPhoneCodeViewModel::sendAgain(Channel channel)
     if (!co_await deliverCode(std::move(send)))
         co_return;
     m_code.clear();
+    const QDateTime sentAt = DateExtensions::reformatted(m_countdown.now());
+    recordSentCode(m_phone, SentCode{sentAt, channel});
+    setChannel(channel);
     setMessage(LoginTexts::codeSent());
-    setLastCallDate(DateExtensions::reformatted(m_countdown.now()));
+    setLastCallDate(sentAt);
 }
 
 } // namespace quenvia

@@ -6,12 +6,15 @@
 
 #include <QDateTime>
 
+#include <optional>
+
 namespace quenvia {
 
 // The entry of the code sent to the phone: four digits on the digit pad (the
 // sign-in starts when the fourth is typed), a resend by call, SMS or WhatsApp
 // once 60 s have passed since the last call, and on success the code, phone
-// and start screens close together.
+// and start screens close together. The last code sent to each number is
+// kept for the run, so the wait and the way the code went outlive the screen.
 class AuthPhoneCodeViewModel : public quenvia::LoginViewModelBase
 {
     Q_OBJECT
@@ -21,12 +24,29 @@ class AuthPhoneCodeViewModel : public quenvia::LoginViewModelBase
     Q_PROPERTY(int codeLength READ codeLength CONSTANT)
     Q_PROPERTY(int secondsLeft READ secondsLeft NOTIFY secondsLeftChanged)
     Q_PROPERTY(bool canResend READ canResend NOTIFY canResendChanged)
+    // How the last code went to the number, and what the screen says about it.
+    Q_PROPERTY(quenvia::AuthPhoneCodeViewModel::Channel channel READ channel NOTIFY channelChanged)
+    Q_PROPERTY(QString deliveryText READ deliveryText NOTIFY deliveryTextChanged)
     Q_PROPERTY(quenvia::DigitPadModel *digits READ digits CONSTANT)
 
 public:
     static constexpr int codeDigits = 4;
     enum class Channel { Call, Sms, WhatsApp };
     Q_ENUM(Channel)
+
+    // A code the service took for a number in this run.
+    struct SentCode
+    {
+        QDateTime date;
+        Channel channel = Channel::Call;
+    };
+    // The last one for the number, whichever screen asked for it.
+    static std::optional<SentCode> lastSentCode(const QString &phone);
+    static void recordSentCode(const QString &phone, const SentCode &code);
+    // Tests: a run that has sent nothing yet.
+    static void forgetSentCodesForTesting();
+    // The code screen's text for a code sent to the number by the channel.
+    static QString deliveryTextFor(Channel channel, const QString &phone);
 
     explicit AuthPhoneCodeViewModel(QObject *parent = nullptr);
 
@@ -41,6 +61,8 @@ public:
     int secondsLeft() const { return m_countdown.secondsLeft(); }
     bool canResend() const { return secondsLeft() == 0 && !isBusy(); }
     DigitPadModel *digits() { return &m_digits; }
+    Channel channel() const { return m_channel; }
+    QString deliveryText() const { return deliveryTextFor(m_channel, m_phone); }
 
     // The countdown runs while the screen is on show.
     Q_INVOKABLE void appear();
@@ -56,14 +78,18 @@ Q_SIGNALS:
     void codeChanged();
     void secondsLeftChanged();
     void canResendChanged();
+    void channelChanged();
+    void deliveryTextChanged();
 
 private:
     QCoro::Task<> signIn(QString code);
     QCoro::Task<> sendAgain(Channel channel);
+    void setChannel(Channel channel);
 
     DigitPadModel m_digits;
     ResendCountdown m_countdown;
     QString m_phone;
+    Channel m_channel = Channel::Call;
     DigitEntry m_code{codeDigits};
 };
 

@@ -6,6 +6,7 @@
 #include "AuthTestSupport.h"
 
 #include "services/AuthService.h"
+#include "viewmodels/login/AuthPhoneCodeViewModel.h"
 #include "viewmodels/shell/NavigationCoordinator.h"
 #include "viewmodels/shell/UserInfo.h"
 
@@ -30,6 +31,7 @@ struct LoginPeer
     {
         QStandardPaths::setTestModeEnabled(true);
         startFresh();
+        AuthPhoneCodeViewModel::forgetSentCodesForTesting();
         BaseApiClient::setBaseUrl(server.baseUrl());
     }
 

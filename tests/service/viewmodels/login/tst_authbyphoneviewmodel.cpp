@@ -115,13 +115,35 @@ private Q_SLOTS:
         QCOMPARE(vm.phone(), QStringLiteral("+79"));
     }
 
-    void withoutATokenTheNumberStartsWithPlus()
+    // Right after a sign-out no pair is stored: the screen obtains the anonymous tokens that name the country.
+    void withoutATokenTheCountryComesWithAnonymousTokens()
     {
+        QVERIFY(!AuthService::getAuthInfo());
         m_vm = std::make_unique<AuthByPhoneViewModel>();
         m_vm->appear();
+        QTRY_COMPARE(m_vm->phone(), QStringLiteral("+7"));
+        QCOMPARE(m_vm->regionCode(), QStringLiteral("RU"));
+        QCOMPARE(peer().server.count("POST", "/v1/auth/anonymous"), 1);
+        QVERIFY(AuthService::getAuthInfo());
+        // The number is taken as a Russian one.
+        typeNumber(*m_vm, u"9000000000"_qs);
+        m_vm->setCoordinator(&peer().coordinator);
+        m_vm->sendCode();
+        QTRY_COMPARE(sends(), 1);
+    }
+
+    // Without an answer there is nothing to go by: the number starts with "+" alone and can still be typed.
+    void withoutTokensOrAnswerTheNumberStartsWithPlus()
+    {
+        peer().server.on("POST", "/v1/auth/anonymous", failure(503));
+        m_vm = std::make_unique<AuthByPhoneViewModel>();
+        m_vm->appear();
+        QTRY_COMPARE(peer().server.count("POST", "/v1/auth/anonymous"), 1);
         QTest::qWait(100);
         QCOMPARE(m_vm->phone(), QStringLiteral("+"));
         QCOMPARE(peer().server.count("GET", "/v1/countries"), 0);
+        typeNumber(*m_vm, u"79000000000"_qs);
+        QCOMPARE(m_vm->phone(), QStringLiteral("+79000000000"));
     }
 
     void typingAndDeleting()
@@ -180,6 +202,46 @@ private Q_SLOTS:
         // The time of the call, without its fraction of a second.
         QCOMPARE(top.as<QuenviaRoute::AuthCode>()->lastCallDate, m_now.addMSecs(-678));
         QVERIFY(log.neverMentions(QStringLiteral("9000000000")));
+    }
+
+    // The wait belongs to the number, not to the code screen: Back and "Получить код" again send nothing
+    // until it has run out.
+    void askingAgainDuringTheWaitSendsNothing()
+    {
+        AuthByPhoneViewModel &vm = shown();
+        QTRY_COMPARE(vm.phone(), QStringLiteral("+7"));
+        typeNumber(vm, u"9000000000"_qs);
+        vm.sendCode();
+        QTRY_COMPARE(peer().coordinator.depth(), 4);
+        const QDateTime firstCall = peer().coordinator.top().as<QuenviaRoute::AuthCode>()->lastCallDate;
+
+        peer().coordinator.pop();
+        m_now = m_now.addMSecs(4400);
+        vm.sendCode();
+        QCOMPARE(peer().coordinator.depth(), 4);
+        QVERIFY(!vm.isBusy());
+        // The code screen counts on from the first call.
+        QCOMPARE(peer().coordinator.top().as<QuenviaRoute::AuthCode>()->lastCallDate, firstCall);
+        QTest::qWait(100);
+        QCOMPARE(sends(), 1);
+
+        // Another number has no wait.
+        peer().coordinator.pop();
+        vm.deleteDigit();
+        vm.typeDigit(1);
+        vm.sendCode();
+        QTRY_COMPARE(peer().coordinator.depth(), 4);
+        QCOMPARE(sends(), 2);
+
+        // Once the minute has passed, the first number is called again.
+        peer().coordinator.pop();
+        vm.deleteDigit();
+        vm.typeDigit(0);
+        m_now = firstCall.addSecs(60);
+        vm.sendCode();
+        QTRY_COMPARE(peer().coordinator.depth(), 4);
+        QCOMPARE(sends(), 3);
+        QCOMPARE(peer().coordinator.top().as<QuenviaRoute::AuthCode>()->lastCallDate, m_now);
     }
 
     void undeliveredSendSaysSo_data()

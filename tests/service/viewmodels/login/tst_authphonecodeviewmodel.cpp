@@ -168,6 +168,25 @@ private Q_SLOTS:
         QCOMPARE(peer().coordinator.depth(), 1);
     }
 
+    // The service counts every check of a code as an attempt: a typo costs one, not four.
+    void twoTyposLeaveTheRightCodeUsable()
+    {
+        askForCode();
+        AuthPhoneCodeViewModel &vm = shown();
+        const QString code = sentCode();
+        const QString wrong = code == QLatin1String("0000") ? QStringLiteral("1111") : QStringLiteral("0000");
+        for (int typo = 1; typo <= 2; ++typo) {
+            typeCode(vm, wrong);
+            QTRY_VERIFY(!vm.isBusy());
+            QCOMPARE(vm.message(), LoginTexts::wrongCode());
+            QCOMPARE(peer().server.count("POST", "/v1/auth/login/phone"), typo);
+        }
+        typeCode(vm, code);
+        QTRY_VERIFY(peer().userInfo.isAuth());
+        QCOMPARE(peer().server.count("POST", "/v1/auth/login/phone"), 3);
+        QCOMPARE(peer().coordinator.depth(), 1);
+    }
+
     void serverFailureIsNotAWrongCode()
     {
         askForCode();
@@ -183,16 +202,25 @@ private Q_SLOTS:
     {
         QTest::addColumn<Channel>("channel");
         QTest::addColumn<QString>("path");
-        QTest::newRow("call") << Channel::Call << "/v1/auth/send-phone-code";
-        QTest::newRow("SMS") << Channel::Sms << "/v1/auth/send-sms-code";
-        QTest::newRow("WhatsApp") << Channel::WhatsApp << "/v1/auth/send-whatsapp-code";
+        QTest::addColumn<QString>("text");
+        QTest::newRow("call") << Channel::Call << "/v1/auth/send-phone-code"
+                              << "Мы звоним на номер " + phone
+                                     + ". Введите последние 4 цифры номера, с которого поступил звонок.";
+        QTest::newRow("SMS") << Channel::Sms << "/v1/auth/send-sms-code"
+                             << "Мы отправили SMS с кодом на номер " + phone + ". Введите код из сообщения.";
+        QTest::newRow("WhatsApp") << Channel::WhatsApp << "/v1/auth/send-whatsapp-code"
+                                  << "Мы отправили код в WhatsApp на номер " + phone + ". Введите код из сообщения.";
     }
 
     void resendOnceTheCountdownHasRunOut()
     {
         QFETCH(Channel, channel);
         QFETCH(QString, path);
+        QFETCH(QString, text);
         AuthPhoneCodeViewModel &vm = shown(30);
+        // Opened after a call.
+        QCOMPARE(vm.channel(), Channel::Call);
+        QVERIFY(vm.deliveryText().startsWith(QStringLiteral("Мы звоним на номер ")));
         // Too early: nothing is sent.
         vm.resend(channel);
         QTest::qWait(100);
@@ -207,6 +235,12 @@ private Q_SLOTS:
         QTRY_VERIFY(!vm.isBusy());
         QCOMPARE(peer().server.count("POST", path.toStdString()), 1);
         QCOMPARE(vm.message(), LoginTexts::codeSent());
+        // The text follows the way the new code went, also on a code screen opened again for the number.
+        QCOMPARE(vm.channel(), channel);
+        QCOMPARE(vm.deliveryText(), text);
+        AuthPhoneCodeViewModel reopened;
+        reopened.setPhone(phone);
+        QCOMPARE(reopened.deliveryText(), text);
         // The wait starts again from the new call.
         QCOMPARE(vm.secondsLeft(), 60);
         QCOMPARE(vm.lastCallDate(), m_now.addMSecs(-m_now.time().msec()));
