@@ -145,13 +145,37 @@ Item {
             const before = loginPeer.requests("POST", "/v1/auth/send-phone-code")
             typeOnKeyboard("900")
             keyClick(Qt.Key_Down)
+            const buttonAt = onTop(content, "sendCodeButton").mapToItem(null, 0, 0)
             keyClick(Qt.Key_Return)
             tryVerify(() => onTop(content, "loginMessage").visible)
             compare(onTop(content, "loginMessage").text, "Номер набран неверно. Проверьте его")
+            // The message had its room: nothing moved.
+            compare(onTop(content, "sendCodeButton").mapToItem(null, 0, 0), buttonAt)
             shot("auth-phone-invalid")
             wait(200)
             compare(loginPeer.requests("POST", "/v1/auth/send-phone-code"), before)
             compare(content.coordinator.depth, 1)
+        }
+
+        function test_heldSelectTypesOneDigit_data() {
+            return [
+                {tag: "OK", key: Qt.Key_Return},
+                {tag: "Enter", key: Qt.Key_Enter},
+                {tag: "Select", key: Qt.Key_Select},
+            ]
+        }
+
+        // Holding OK on a key for 1.5 s types its digit once; the next press types it again.
+        function test_heldSelectTypesOneDigit(data) {
+            const content = makeContent()
+            content.coordinator.push(Routes.authByPhone())
+            tryVerify(() => onTop(content, "phoneNumber") !== null && onTop(content, "phoneNumber").text === "+7",
+                      10000)
+            tryVerify(() => onTop(content, "digitKey1").activeFocus)
+            loginPeer.holdKey(data.key, 21)
+            compare(onTop(content, "phoneNumber").text, "+71")
+            keyClick(data.key)
+            compare(onTop(content, "phoneNumber").text, "+711")
         }
 
         function test_wrongCodeKeepsTheScreen() {

@@ -8,12 +8,15 @@
 #include "storage/KeychainHelper.h"
 #include "services/AuthService.h"
 #include "shell/RemoteKeyMap.h"
+#include "viewmodels/login/AuthPhoneCodeViewModel.h"
 #include "viewmodels/shell/AppViewModel.h"
 #include "viewmodels/shell/ServiceBindings.h"
 
 #include <demo/DemoBackend.h>
 
 #include <QGuiApplication>
+#include <QKeyEvent>
+#include <QWindow>
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QStandardPaths>
@@ -42,6 +45,7 @@ public:
         quenvia::KeychainHelper::standard().remove(quenvia::KeychainHelper::keychainService(),
                                                    quenvia::KeychainHelper::authAccount());
         quenvia::AuthService::resetCachesForTesting();
+        quenvia::AuthPhoneCodeViewModel::forgetSentCodesForTesting();
         auto *viewModel = new quenvia::AppViewModel(quenvia::serviceRootLoader(), this);
         viewModel->loadData();
         return viewModel;
@@ -61,6 +65,31 @@ public:
         return m_server.count(method.toStdString(), path.toStdString());
     }
     Q_INVOKABLE QString shotsDir() const { return qEnvironmentVariable("QUENVIA_SHOTS_DIR"); }
+
+    // A key held down on the remote as the X server reports it: the press,
+    // then every 40 ms (after 660 ms) a release and a press with one timestamp,
+    // of which only every fourth pair is marked as a repeat, then the release.
+    Q_INVOKABLE void holdKey(int key, int repeats)
+    {
+        QWindow *window = QGuiApplication::focusWindow();
+        if (!window)
+            return;
+        static quint64 time = 1000000;
+        time += 10000;
+        const auto send = [window, key](QEvent::Type type, quint64 at, bool markedRepeat) {
+            // The scan code and key symbol of the keyboard's Return key under X.
+            QKeyEvent event(type, key, Qt::NoModifier, 36, 0xff0d, 0, QString(), markedRepeat);
+            event.setTimestamp(at);
+            QCoreApplication::sendEvent(window, &event);
+        };
+        send(QEvent::KeyPress, time, false);
+        time += 660;
+        for (int i = 0; i < repeats; ++i, time += 40) {
+            send(QEvent::KeyRelease, time, i % 4 == 0);
+            send(QEvent::KeyPress, time, i % 4 == 0);
+        }
+        send(QEvent::KeyRelease, time + 5, false);
+    }
 
 private:
     quenvia::test::ScriptedServer m_server{true};
