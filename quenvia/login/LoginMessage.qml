@@ -2,8 +2,9 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import Quenvia
 
-// The sign-in screens' line for the user: the last message, and the retry of
-// the profile step when the profiles could not be loaded after a sign-in.
+// The sign-in screens' line for the user: the last message (its line is
+// reserved), and the retry of the profile step when the profiles could not be
+// loaded after a sign-in.
 Column {
     id: root
 
@@ -12,16 +13,28 @@ Column {
 
     spacing: 16
 
-    Text {
-        objectName: "loginMessage"
+    // A line is kept free for the message, so nothing above moves when it appears.
+    Item {
         width: root.width
-        visible: root.login.message !== ""
-        wrapMode: Text.Wrap
-        horizontalAlignment: root.horizontalAlignment
-        text: root.login.message
-        textFormat: Text.PlainText
-        color: "white"
-        font: Theme.systemFont(30)
+        height: Math.max(message.implicitHeight, metrics.height)
+
+        FontMetrics {
+            id: metrics
+            font: message.font
+        }
+
+        Text {
+            id: message
+            objectName: "loginMessage"
+            width: parent.width
+            visible: root.login.message !== ""
+            wrapMode: Text.Wrap
+            horizontalAlignment: root.horizontalAlignment
+            text: root.login.message
+            textFormat: Text.PlainText
+            color: "white"
+            font: Theme.systemFont(30)
+        }
     }
 
     CustomButtonView {

@@ -77,16 +77,28 @@ FocusScope {
             KeyNavigation.down: actions.firstVisible()
         }
 
-        Text {
-            objectName: "pinMessage"
+        // A line is kept free for the message, so nothing above moves when it appears.
+        Item {
             width: parent.width
-            visible: text !== ""
-            horizontalAlignment: Text.AlignHCenter
-            wrapMode: Text.Wrap
-            text: root.viewModel.message
-            textFormat: Text.PlainText
-            color: "white"
-            font: Theme.systemFont(30)
+            height: Math.max(pinMessage.implicitHeight, messageMetrics.height)
+
+            FontMetrics {
+                id: messageMetrics
+                font: pinMessage.font
+            }
+
+            Text {
+                id: pinMessage
+                objectName: "pinMessage"
+                width: parent.width
+                visible: text !== ""
+                horizontalAlignment: Text.AlignHCenter
+                wrapMode: Text.Wrap
+                text: root.viewModel.message
+                textFormat: Text.PlainText
+                color: "white"
+                font: Theme.systemFont(30)
+            }
         }
 
         Text {

@@ -145,12 +145,13 @@ Item {
             const before = loginPeer.requests("POST", "/v1/auth/send-phone-code")
             typeOnKeyboard("900")
             keyClick(Qt.Key_Down)
-            const buttonAt = onTop(content, "sendCodeButton").mapToItem(null, 0, 0)
+            const padAt = onTop(content, "phonePad").mapToItem(null, 0, 0)
             keyClick(Qt.Key_Return)
             tryVerify(() => onTop(content, "loginMessage").visible)
             compare(onTop(content, "loginMessage").text, "Номер набран неверно. Проверьте его")
-            // The message had its room: nothing moved.
-            compare(onTop(content, "sendCodeButton").mapToItem(null, 0, 0), buttonAt)
+            // The message had its room: nothing moved, also once the screen is laid out again.
+            waitForRendering(onTop(content, "phonePad"))
+            compare(onTop(content, "phonePad").mapToItem(null, 0, 0), padAt)
             shot("auth-phone-invalid")
             wait(200)
             compare(loginPeer.requests("POST", "/v1/auth/send-phone-code"), before)

@@ -108,9 +108,13 @@ Item {
             tryCompare(content.coordinator, "depth", 2)
             tryVerify(() => onTop(content, "digitKey1") !== null && onTop(content, "digitKey1").activeFocus, 10000)
             compare(onTop(content, "pinTitle").text, "Введите PIN-код")
+            const padAt = onTop(content, "pinPad").mapToItem(null, 0, 0)
             // A wrong code: said, the keypad stays, nothing switched.
             typeOnKeyboard("1111")
             compare(onTop(content, "pinMessage").text, "Неверный PIN-код. Попробуйте еще раз")
+            // The message had its room: nothing moved, also once the screen is laid out again.
+            waitForRendering(onTop(content, "pinPad"))
+            compare(onTop(content, "pinPad").mapToItem(null, 0, 0), padAt)
             verify(onTop(content, "digitKey1").activeFocus)
             compare(content.coordinator.depth, 2)
             compare(userInfo.name, "Маша")
