@@ -10,6 +10,8 @@ FocusScope {
 
     property var error
     property string tryAgainText
+    // What the line says; a screen may name what failed.
+    property string message: "Произошла ошибка при загрузке данных"
 
     signal tryAgain()
 
@@ -20,7 +22,7 @@ FocusScope {
         Text {
             objectName: "errorMessage"
             anchors.horizontalCenter: parent.horizontalCenter
-            text: "Произошла ошибка при загрузке данных"
+            text: root.message
             textFormat: Text.PlainText
             color: "white"
             font: Theme.systemFont(32)

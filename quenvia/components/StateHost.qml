@@ -23,6 +23,8 @@ FocusScope {
     // What is shown once loaded; it gets the focus when it asks for it.
     property Component loaded: null
     property string tryAgainText: "Попробовать еще раз"
+    // The error view's line; empty for its own.
+    property string errorMessage: ""
     // False: loading shows an empty area (the detail pages), not the progress indicator.
     property bool showsProgress: true
     // The item shown for the current status (the loaded content, the error view, …).
@@ -81,7 +83,11 @@ FocusScope {
             focus: true
             tryAgainText: root.tryAgainText
             onTryAgain: root.retry()
-            Component.onCompleted: root.failedShown()
+            Component.onCompleted: {
+                if (root.errorMessage !== "")
+                    message = root.errorMessage
+                root.failedShown()
+            }
         }
     }
 }

@@ -132,32 +132,33 @@ FocusScope {
             font: Theme.font("Montserrat-SemiBold", 36)
         }
 
-        Text {
-            id: failedText
-            objectName: "devicesFailed"
-            y: devicesHeading.height + 32
-            width: parent.width
-            visible: viewModel.state === ViewModelStatus.Failed
-            text: "Не удалось загрузить список устройств"
-            textFormat: Text.PlainText
-            wrapMode: Text.WordWrap
-            color: Theme.textMuted
-            font: Theme.font("Montserrat", 28)
-        }
-
         StateHost {
             id: devicesHost
             objectName: "devicesHost"
-            // A failed load shows its retry right under the message, level with the buttons on the left.
             readonly property bool failed: viewModel.state === ViewModelStatus.Failed
-            y: failed ? failedText.y + failedText.height + 16 : devicesHeading.height + 24
+            y: devicesHeading.height + 24
             width: parent.width
-            height: failed ? 120 : Math.min(parent.height - y, 600)
+            // A failed load shows its one line and its retry, level with the buttons on the left.
+            height: failed ? 200 : Math.min(parent.height - y, 600)
+            errorMessage: "Не удалось загрузить список устройств"
             status: viewModel.state
             onLoad: viewModel.loadData()
             onRetry: viewModel.retry()
             loaded: Component {
                 FocusScope {
+                    // Made by a retry from the error view, whose button took the focus with it:
+                    // the focus moves on to the first device, or to signing out when there is none.
+                    Component.onCompleted: {
+                        if (!devicesHost.activeFocus)
+                            return
+                        if (deviceList.count > 0) {
+                            deviceList.currentIndex = 0
+                            deviceList.forceActiveFocus()
+                        } else {
+                            signOutButton.forceActiveFocus()
+                        }
+                    }
+
                     Text {
                         objectName: "noDevices"
                         y: 8

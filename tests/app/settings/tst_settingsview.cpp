@@ -41,6 +41,13 @@ public:
         else
             m_server.clearScripts();
     }
+    // The account answers without any device.
+    Q_INVOKABLE void answerAccountWithoutDevices()
+    {
+        m_server.on("GET", "/v1/account",
+                    json(R"({"id":"6f9619ff-8b86-d011-b42d-00cf4fc964ff","createdDate":"2029-01-01T00:00:00Z",)"
+                         R"("devices":[],"subscriptions":[]})"));
+    }
 };
 
 class Setup : public QObject

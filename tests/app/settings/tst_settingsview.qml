@@ -106,24 +106,67 @@ Item {
             verify(!fixture.userInfo.isAuth)
         }
 
-        function test_failedDeviceListShowsAnErrorWithRetry() {
+        // The visible texts under an item, in tree order.
+        function shownTexts(item: Item): var {
+            let texts = []
+            if (!item.visible)
+                return texts
+            if (item instanceof Text && item.text.length > 0)
+                texts.push(item.text)
+            for (let i = 0; i < item.children.length; ++i)
+                texts = texts.concat(shownTexts(item.children[i]))
+            return texts
+        }
+
+        function test_failedDeviceListShowsAnErrorWithRetry_data() {
+            return [
+                {tag: "devices come back", withDevices: true},
+                {tag: "no devices come back", withDevices: false},
+            ]
+        }
+
+        function test_failedDeviceListShowsAnErrorWithRetry(data) {
             fixture.signInAndOpen()
             fixture.failAccount(true)
             const view = show()
-            tryVerify(() => findNamed(view, "devicesFailed").visible, 10000)
+            const host = findNamed(view, "devicesHost")
+            tryVerify(() => findNamed(host, "retryButton") !== null, 10000)
             verify(findNamed(view, "noDevices") === null)
+            // One message, then its retry.
+            compare(shownTexts(host), ["Не удалось загрузить список устройств", "Попробовать еще раз"])
             const retry = findNamed(view, "retryButton")
-            verify(retry)
             // Signing out stays possible; the retry is one step to the right.
-            verify(findNamed(view, "signOutButton").activeFocus)
+            const signOut = findNamed(view, "signOutButton")
+            verify(signOut.activeFocus)
             verify(findNamed(view, "appVersion").visible)
             keyClick(Qt.Key_Right)
             verify(retry.activeFocus)
             shoot(view, "settings-failed")
-            fixture.failAccount(false)
+
+            if (data.withDevices)
+                fixture.failAccount(false)
+            else
+                fixture.answerAccountWithoutDevices()
             keyClick(Qt.Key_Return)
-            tryVerify(() => findNamed(view, "deviceList") !== null && findNamed(view, "deviceList").count === 2, 10000)
-            verify(!findNamed(view, "devicesFailed").visible)
+            tryVerify(() => findNamed(view, "deviceList") !== null, 10000)
+            const list = findNamed(view, "deviceList")
+            compare(list.count, data.withDevices ? 2 : 0)
+            compare(shownTexts(host).indexOf("Не удалось загрузить список устройств"), -1)
+            // The focus is on something on show: the first device, or signing out without one.
+            const focused = view.Window.activeFocusItem
+            if (data.withDevices) {
+                verify(list.activeFocus)
+                compare(list.currentIndex, 0)
+                verify(list.currentItem.current)
+            } else {
+                compare(focused, signOut)
+            }
+            shoot(view, "settings-retried-" + (data.withDevices ? "devices" : "none"))
+            // The remote goes on from there.
+            if (data.withDevices) {
+                keyClick(Qt.Key_Left)
+                verify(signOut.activeFocus)
+            }
         }
     }
 }
