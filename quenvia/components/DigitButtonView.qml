@@ -3,10 +3,11 @@ import QtQuick
 import Quenvia
 
 // One key of the numeric keypads: a digit, or the delete symbol when `digit`
-// is negative. Focused: primary-colour ground and black label; otherwise a
-// clear ground and white label. While select is held the label shrinks to
-// 0.9; the ground keeps its size. Every press emits clicked() and runs
-// buttonAction, also while an earlier one still runs (typing is not held up).
+// is negative, in the keypad style (DigitKeyboardButtonStyle). Focused:
+// primary-colour ground and black label; otherwise a clear ground and white
+// label. While select is held the label shrinks to 0.9; the ground keeps its
+// size. Every press emits clicked() and runs buttonAction, also while an
+// earlier one still runs (typing is not held up).
 Item {
     id: root
 
@@ -36,25 +37,21 @@ Item {
         color: root.activeFocus ? Theme.primaryColor : "transparent"
     }
 
-    Item {
+    DigitKeyboardButtonStyle {
         id: face
         anchors.centerIn: parent
-        width: Math.max(label.implicitWidth, symbol.width) + 16
-        height: label.implicitHeight + 8
-        scale: root.pressed ? 0.9 : 1.0
+        pressed: root.pressed
 
         Text {
-            id: label
             objectName: "digit"
             anchors.centerIn: parent
             visible: !root.isDelete
             text: root.isDelete ? "" : String(root.digit)
             color: root.foreground
-            font: Theme.font("Montserrat", 32)
+            font: face.font
         }
 
         Symbol {
-            id: symbol
             objectName: "deleteSymbol"
             anchors.centerIn: parent
             visible: root.isDelete

@@ -243,6 +243,14 @@ Item {
             let typed = []
             const item = createTemporaryObject(key, scene, { digit: 0, buttonAction: () => typed.push(0) })
             item.forceActiveFocus()
+            // The keypad style: the label with 8 px of room at its sides and 4 px above and below, corners of 5.
+            const digit = findChild(item, "digit")
+            const face = findChild(item, "keyFace")
+            compare(digit.parent, face)
+            compare(face.width, digit.implicitWidth + 16)
+            compare(face.height, digit.implicitHeight + 8)
+            compare(face.radius, 5)
+            compare(digit.font.pixelSize, 32)
             keyPress(Qt.Key_Return)
             compare(findChild(item, "digit").parent.scale, 0.9)
             compare(findChild(item, "ground").width, item.width)
