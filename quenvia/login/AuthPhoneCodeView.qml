@@ -40,8 +40,11 @@ FocusScope {
         }
 
         Text {
+            id: deliveryLine
             anchors.horizontalCenter: parent.horizontalCenter
             width: parent.width
+            // Two lines kept, so a shorter text after a resend moves nothing.
+            height: Math.max(implicitHeight, twoLines.implicitHeight)
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap
             objectName: "deliveryText"
@@ -49,6 +52,14 @@ FocusScope {
             textFormat: Text.PlainText
             color: Theme.textMuted
             font: Theme.systemFont(30)
+
+            Text {
+                id: twoLines
+                visible: false
+                text: "\n"
+                textFormat: Text.PlainText
+                font: deliveryLine.font
+            }
         }
 
         Row {

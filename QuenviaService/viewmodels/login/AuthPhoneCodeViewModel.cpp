@@ -35,6 +35,11 @@ void AuthPhoneCodeViewModel::recordSentCode(const QString &phone, const SentCode
     sentCodes().insert(phone, code);
 }
 
+void AuthPhoneCodeViewModel::forgetSentCode(const QString &phone)
+{
+    sentCodes().remove(phone);
+}
+
 void AuthPhoneCodeViewModel::forgetSentCodesForTesting()
 {
     sentCodes().clear();
@@ -128,6 +133,8 @@ QCoro::Task<> AuthPhoneCodeViewModel::signIn(QString code)
             m_phone, code, DeviceInfoHelper::deviceInfo(AuthService::getDeviceId()));
         if (!self)
             co_return;
+        // The code is spent: a new sign-in with this number may ask for one at once.
+        forgetSentCode(m_phone);
         co_await finishSignIn(tokens);
     } catch (const ApiError &error) {
         if (!self || error.kind() == ApiError::Kind::cancelled)

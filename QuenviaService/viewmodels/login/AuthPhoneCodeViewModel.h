@@ -43,6 +43,8 @@ public:
     // The last one for the number, whichever screen asked for it.
     static std::optional<SentCode> lastSentCode(const QString &phone);
     static void recordSentCode(const QString &phone, const SentCode &code);
+    // The code signed in: there is nothing left to wait for.
+    static void forgetSentCode(const QString &phone);
     // Tests: a run that has sent nothing yet.
     static void forgetSentCodesForTesting();
     // The code screen's text for a code sent to the number by the channel.

@@ -179,6 +179,28 @@ Item {
             compare(onTop(content, "phoneNumber").text, "+711")
         }
 
+        // A new code by SMS: the screen says so, and nothing on it moves.
+        function test_resendBySmsSaysSo() {
+            const content = makeContent()
+            content.coordinator.push(Routes.authCode(demoPhone, new Date(Date.now() - 61000)))
+            tryVerify(() => onTop(content, "resendButtons") !== null && onTop(content, "resendButtons").visible, 10000)
+            const text = onTop(content, "deliveryText")
+            verify(text.text.startsWith("Мы звоним на номер +79000000000."))
+            const padAt = onTop(content, "codePad").mapToItem(null, 0, 0)
+            keyClick(Qt.Key_Down)
+            keyClick(Qt.Key_Right)
+            verify(onTop(content, "resendSmsButton").activeFocus)
+            keyClick(Qt.Key_Return)
+            tryCompare(text, "text", "Мы отправили SMS с кодом на номер +79000000000. Введите код из сообщения.", 10000)
+            tryVerify(() => onTop(content, "resendCountdown").visible)
+            compare(onTop(content, "loginMessage").text, "Код отправлен")
+            compare(loginPeer.requests("POST", "/v1/auth/send-sms-code"), 1)
+            verify(onTop(content, "digitKey1").activeFocus)
+            waitForRendering(onTop(content, "codePad"))
+            compare(onTop(content, "codePad").mapToItem(null, 0, 0), padAt)
+            shot("auth-code-sms")
+        }
+
         function test_wrongCodeKeepsTheScreen() {
             const content = makeContent()
             content.coordinator.push(Routes.authCode(demoPhone, new Date()))

@@ -123,6 +123,7 @@ private Q_SLOTS:
     {
         LogCapture log;
         askForCode();
+        AuthPhoneCodeViewModel::recordSentCode(phone, {m_now, Channel::Call});
         AuthPhoneCodeViewModel &vm = shown();
         const QString code = sentCode();
         QCOMPARE(code.size(), 4);
@@ -139,6 +140,8 @@ private Q_SLOTS:
         QCOMPARE(peer().userInfo.name(), QStringLiteral("Андрей"));
         QCOMPARE(peer().coordinator.depth(), 1);
         QCOMPARE(peer().coordinator.top().kind(), QuenviaRoute::Kind::Movie);
+        // The code is spent: signing in again later need not wait for the minute to pass.
+        QVERIFY(!AuthPhoneCodeViewModel::lastSentCode(phone));
 
         const auto pair = AuthService::getAuthInfo();
         for (const QString &secret : {code, phone, QString(phone).remove(0, 1), pair->authToken, *pair->refreshToken})
