@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <functional>
 #include <thread>
 
 namespace quenvia {
@@ -17,6 +18,7 @@ namespace {
 // Schema name shared by every item; "service" and "account" address one item.
 constexpr const char *schemaName = "org.quenvia.Keychain";
 constexpr const char *collectionInterface = "org.freedesktop.Secret.Collection";
+constexpr const char *secretServiceName = "org.freedesktop.secrets";
 constexpr auto stopWait = std::chrono::milliseconds(500);
 
 struct ErrorSlot
@@ -408,10 +410,83 @@ private:
     bool m_stopped = false;
 };
 
+// Watches the Secret Service's name on the session bus from a thread of its own, over a private
+// connection, and calls `appeared` there each time the name gains an owner. Ends its thread when
+// destroyed (after a call under way has returned).
+class SecretServiceWatch
+{
+public:
+    explicit SecretServiceWatch(std::function<void()> appeared) : m_appeared(std::move(appeared))
+    {
+        m_thread = std::thread([this] { run(); });
+    }
+    SecretServiceWatch(const SecretServiceWatch &) = delete;
+    SecretServiceWatch &operator=(const SecretServiceWatch &) = delete;
+    ~SecretServiceWatch()
+    {
+        m_stopping = true;
+        g_cancellable_cancel(m_cancellable);
+        g_main_context_wakeup(m_context);
+        m_thread.join();
+        g_object_unref(m_cancellable);
+        g_main_context_unref(m_context);
+    }
+
+private:
+    void run()
+    {
+        g_main_context_push_thread_default(m_context);
+        // Connecting is asynchronous and cancelled on destruction: a bus that never answers must not
+        // hold this thread.
+        if (gchar *address = g_dbus_address_get_for_bus_sync(G_BUS_TYPE_SESSION, m_cancellable, nullptr)) {
+            g_dbus_connection_new_for_address(
+                address,
+                GDBusConnectionFlags(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT
+                                     | G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
+                nullptr, m_cancellable,
+                +[](GObject *, GAsyncResult *result, gpointer self) {
+                    static_cast<SecretServiceWatch *>(self)->connected(result);
+                },
+                this);
+            g_free(address);
+        }
+        while (!m_stopping)
+            g_main_context_iteration(m_context, TRUE);
+        if (m_watch)
+            g_bus_unwatch_name(m_watch);
+        if (m_bus)
+            g_object_unref(m_bus);
+        g_main_context_pop_thread_default(m_context);
+    }
+
+    void connected(GAsyncResult *result)
+    {
+        m_bus = g_dbus_connection_new_for_address_finish(result, nullptr);
+        if (!m_bus || m_stopping)
+            return;
+        m_watch = g_bus_watch_name_on_connection(
+            m_bus, secretServiceName, G_BUS_NAME_WATCHER_FLAGS_NONE,
+            +[](GDBusConnection *, const gchar *, const gchar *, gpointer self) {
+                static_cast<SecretServiceWatch *>(self)->m_appeared();
+            },
+            nullptr, this, nullptr);
+    }
+
+    const std::function<void()> m_appeared;
+    GMainContext *const m_context = g_main_context_new();
+    GCancellable *const m_cancellable = g_cancellable_new();
+    std::atomic<bool> m_stopping{false};
+    GDBusConnection *m_bus = nullptr; // the watch thread only
+    guint m_watch = 0;
+    std::thread m_thread;
+};
+
 SecretServiceKeychain::SecretServiceKeychain(std::chrono::milliseconds callTimeout) : m_callTimeout(callTimeout) {}
 
 SecretServiceKeychain::~SecretServiceKeychain()
 {
+    // First the watch: its call may make a new worker.
+    m_watch.reset();
     if (m_worker)
         m_worker->stop();
 }
@@ -420,8 +495,7 @@ void SecretServiceKeychain::save(const QString &service, const QString &account,
 {
     std::lock_guard lock(m_mutex);
     m_memory.save(service, account, data);
-    if (!m_unavailable)
-        runOnService(SecretOperation::save, service, account, data, nullptr);
+    write(service, account, data);
 }
 
 std::optional<QByteArray> SecretServiceKeychain::read(const QString &service, const QString &account)
@@ -444,8 +518,7 @@ void SecretServiceKeychain::remove(const QString &service, const QString &accoun
 {
     std::lock_guard lock(m_mutex);
     m_memory.remove(service, account);
-    if (!m_unavailable)
-        runOnService(SecretOperation::remove, service, account, {}, nullptr);
+    write(service, account, std::nullopt);
 }
 
 bool SecretServiceKeychain::removeForGood(const QString &service, const QString &account)
@@ -464,6 +537,8 @@ bool SecretServiceKeychain::removeForGood(const QString &service, const QString 
     if (reach == Reach::failed)
         return false;
     m_memory.remove(service, account);
+    if (reach == Reach::answered)
+        m_notStored.erase({service, account});
     return true;
 }
 
@@ -494,9 +569,11 @@ SecretServiceKeychain::Reach SecretServiceKeychain::await(SecretServiceWorker &w
     auto request = std::make_shared<SecretRequest>(operation, service.toStdString(), account.toStdString(), data);
     worker.submit(request);
     std::unique_lock lock(request->mutex);
+    m_silent = false;
     if (!request->finished.wait_for(lock, m_callTimeout, [&] { return request->done; })) {
         lock.unlock();
         g_cancellable_cancel(request->cancellable);
+        m_silent = true;
         if (why)
             *why = "no answer within " + std::to_string(m_callTimeout.count()) + " ms";
         return Reach::failed;
@@ -515,8 +592,57 @@ void SecretServiceKeychain::fallBackToMemory(const std::string &reason)
 {
     m_unavailable = true;
     qWarning().noquote() << "Secret Service unavailable (" + QString::fromStdString(reason)
-                                + "); keychain items are kept in memory for this run";
+                                + "); keychain items are kept in memory until it answers again";
     m_worker->requestStop();
+    m_worker.reset();
+    if (!m_watch && hasSessionBusAddress()) {
+        m_watch = std::make_unique<SecretServiceWatch>([this] {
+            std::lock_guard lock(m_mutex);
+            if (m_unavailable)
+                tryServiceAgain();
+        });
+    }
+}
+
+void SecretServiceKeychain::write(const QString &service, const QString &account, const std::optional<QByteArray> &value)
+{
+    if (!m_unavailable) {
+        const SecretOperation operation = value ? SecretOperation::save : SecretOperation::remove;
+        if (runOnService(operation, service, account, value.value_or(QByteArray()), nullptr) != Reach::answered)
+            m_notStored[{service, account}] = value;
+        return;
+    }
+    m_notStored[{service, account}] = value;
+    // A service that let the last call time out is not waited for on every write: a daemon that comes
+    // back takes a new owner of its name, and the watch tries then.
+    if (!m_silent)
+        tryServiceAgain();
+}
+
+void SecretServiceKeychain::tryServiceAgain()
+{
+    auto worker = SecretServiceWorker::start();
+    // With nothing to carry, a read of an item nobody writes says whether the service answers now.
+    if (m_notStored.empty()
+        && await(*worker, SecretOperation::read, QLatin1String(schemaName), QStringLiteral("probe"), {}, nullptr,
+                 nullptr)
+               != Reach::answered) {
+        worker->requestStop();
+        return;
+    }
+    for (auto item = m_notStored.begin(); item != m_notStored.end();) {
+        const auto &[key, value] = *item;
+        const SecretOperation operation = value ? SecretOperation::save : SecretOperation::remove;
+        if (await(*worker, operation, key.first, key.second, value.value_or(QByteArray()), nullptr, nullptr)
+            != Reach::answered) {
+            worker->requestStop();
+            return;
+        }
+        item = m_notStored.erase(item);
+    }
+    m_worker = std::move(worker);
+    m_unavailable = false;
+    qInfo().noquote() << "Secret Service available again; keychain items are stored there again";
 }
 
 } // namespace quenvia
