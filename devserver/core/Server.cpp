@@ -1,5 +1,6 @@
 #include "core/Server.h"
 
+#include "core/HeadLimit.h"
 #include "core/Http.h"
 
 #include <httplib.h>
@@ -156,8 +157,14 @@ void Server::start()
         std::fprintf(stderr, "devserver: handler failed: %s\n", what.c_str());
         sendError(res, 500, "internal error");
     });
+    headLimit::setMaxHeaderLines(m_options.maxHeaderLines);
+    m_server->set_error_handler(httplib::Server::HandlerWithResponse([](const httplib::Request &, httplib::Response &res) {
+        return headLimit::answerTooManyHeaders(res) ? httplib::Server::HandlerResponse::Handled
+                                                    : httplib::Server::HandlerResponse::Unhandled;
+    }));
     // Called once an answer is out: the connection's next head is due from now.
     m_server->set_logger([this](const httplib::Request &req, const httplib::Response &res) {
+        headLimit::requestAnswered();
         connectionEvent(req, false);
         if (!m_options.log)
             return;

@@ -35,6 +35,7 @@ struct ServerOptions {
     // Keep the requests for requests() and count() (tests); the newest ones only, see Server.
     bool recordRequests = false;
     size_t maxBodyBytes = 16 * 1024 * 1024; // a request body past it, declared or chunked, gets 413
+    size_t maxHeaderLines = 256; // a request head with more header lines gets 431 (one bound per process)
     // Scripted delays and streamed answers hold a worker each; keep enough of them for parallel requests.
     int workers = 64;
     // A connection is shut when it has not sent a whole request head this long after it opened or after its

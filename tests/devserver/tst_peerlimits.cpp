@@ -24,6 +24,8 @@ private Q_SLOTS:
     void controlCharactersInPathsAreRefused();
     void requestBodiesAreCapped_data();
     void requestBodiesAreCapped();
+    void requestHeadsAreCapped_data();
+    void requestHeadsAreCapped();
     void recordKeepsTheNewestRequests();
     void slowClientsDoNotStarveOthers();
 };
@@ -155,6 +157,81 @@ void TestPeerLimits::requestBodiesAreCapped()
     } else if (res) {
         QCOMPARE(res->status, 413);
     }
+}
+
+namespace {
+
+// The peak resident memory of this process, in KiB.
+qint64 peakResidentKib()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').first().toLongLong();
+    return -1;
+}
+
+// Sends one GET whose head has `headers` filler lines, a megabyte at a time, and returns the status
+// line of the answer ("" when there is none).
+QByteArray getWithHeaders(int port, qint64 headers)
+{
+    QSslSocket socket;
+    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+    tls.setCaCertificates(QSslCertificate::fromPath(caCertificatePath()));
+    socket.setSslConfiguration(tls);
+    socket.connectToHostEncrypted(QStringLiteral("127.0.0.1"), quint16(port), QStringLiteral("127.0.0.1"));
+    if (!socket.waitForEncrypted(10000))
+        return {};
+    socket.write("GET /v1/probe HTTP/1.1\r\nHost: 127.0.0.1\r\n");
+    const QByteArray line = "X-Filler: y\r\n";
+    const qint64 perChunk = 1024 * 1024 / line.size();
+    for (qint64 sent = 0; sent < headers;) {
+        const qint64 count = std::min(perChunk, headers - sent);
+        socket.write(line.repeated(count));
+        sent += count;
+        while (socket.bytesToWrite() > 0)
+            if (!socket.waitForBytesWritten(10000))
+                return {};
+    }
+    socket.write("\r\n");
+    QByteArray answer;
+    while (!answer.contains("\r\n") && socket.waitForReadyRead(15000))
+        answer += socket.readAll();
+    return answer.left(answer.indexOf("\r\n"));
+}
+
+} // namespace
+
+// httplib bounds a header line but not their number: a head of a million lines was kept whole (8 such
+// requests took the demo back end from 60 MB to 1.19 GB). Past 256 lines the peer answers 431 and
+// keeps none of them.
+void TestPeerLimits::requestHeadsAreCapped_data()
+{
+    QTest::addColumn<qint64>("headers");
+    QTest::addColumn<QByteArray>("status");
+    QTest::newRow("a million") << qint64(1000000) << QByteArray("HTTP/1.1 431 Request Header Fields Too Large");
+    // With the Host line.
+    QTest::newRow("one past the bound") << qint64(256) << QByteArray("HTTP/1.1 431 Request Header Fields Too Large");
+    QTest::newRow("at the bound") << qint64(255) << QByteArray("HTTP/1.1 200 OK");
+}
+
+void TestPeerLimits::requestHeadsAreCapped()
+{
+    QFETCH(qint64, headers);
+    QFETCH(QByteArray, status);
+    ScriptedServer server;
+    server.on("GET", "/v1/probe", ScriptedAnswer{200, "{}", "application/json"});
+    const qint64 peakBefore = peakResidentKib();
+    QCOMPARE(getWithHeaders(server.port(), headers), status);
+    QVERIFY2(peakResidentKib() - peakBefore < 48 * 1024, qPrintable(QString::number(peakResidentKib() - peakBefore)));
+    QCOMPARE(server.count("GET", "/v1/probe"), status.contains("200") ? 1 : 0);
+    // The peer goes on answering others.
+    RawClient client(server.port());
+    const auto res = client.Get("/v1/probe");
+    QVERIFY(res);
+    QCOMPARE(res->status, 200);
 }
 
 // The record keeps the newest requests within its bounds (it held every body for the life of the process);
