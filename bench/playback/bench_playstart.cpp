@@ -64,7 +64,8 @@ mpv_handle *bareHandle(const char *videoOutput)
     const std::pair<const char *, const char *> options[] = {
         {"config", "no"}, {"load-scripts", "no"}, {"ytdl", "no"}, {"osc", "no"},
         {"input-default-bindings", "no"}, {"input-vo-keyboard", "no"}, {"terminal", "no"}, {"idle", "yes"},
-        {"keep-open", "yes"}, {"network-timeout", "60"}, {"tls-verify", "yes"}, {"tls-ca-file", ca.constData()},
+        {"keep-open", "yes"}, {"network-timeout", "60"}, {"demuxer-max-bytes", "33554432"},
+        {"demuxer-max-back-bytes", "16777216"}, {"tls-verify", "yes"}, {"tls-ca-file", ca.constData()},
         {"vo", videoOutput}, {"ao", "null"},
         {"demuxer-lavf-o", "protocol_whitelist=[http,https,tls,tcp,crypto]"},
     };

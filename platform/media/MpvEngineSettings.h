@@ -16,6 +16,12 @@ struct MpvEngineSettings
     // Tried in order; "null" last keeps the audio tracks (and their languages) without a sound device.
     QString audioOutput = QStringLiteral("pipewire,pulse,alsa,null");
     int networkTimeoutSeconds = 60;
+    // What the demuxer keeps read ahead and already played (for jumps back); the played part may also
+    // take what the read-ahead leaves unused, so the cache stays within the sum, 48 MiB. mpv's own
+    // 150 MiB + 50 MiB grew a live channel by some 265 MB, more than a box has to spare. 16 MiB back
+    // still holds a 10 s jump at 12 Mbit/s.
+    qint64 demuxerForwardBytes = 32 * 1024 * 1024;
+    qint64 demuxerBackBytes = 16 * 1024 * 1024;
     // The master playlist (for the advertised bitrate) is read through this session with this trust;
     // none: the engine makes its own manager.
     QNetworkAccessManager *network = nullptr;

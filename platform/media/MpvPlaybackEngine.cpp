@@ -100,6 +100,8 @@ MpvPlaybackEngine::MpvPlaybackEngine(const MpvEngineSettings &settings, QObject 
         {"keep-open", "yes"},
         {"pause", "yes"},
         {"network-timeout", QByteArray::number(settings.networkTimeoutSeconds)},
+        {"demuxer-max-bytes", QByteArray::number(settings.demuxerForwardBytes)},
+        {"demuxer-max-back-bytes", QByteArray::number(settings.demuxerBackBytes)},
         {"tls-verify", "yes"},
         {"vo", settings.videoOutput.toUtf8()},
         {"ao", settings.audioOutput.toUtf8()},

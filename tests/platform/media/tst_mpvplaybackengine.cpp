@@ -159,6 +159,8 @@ void TestMpvPlaybackEngine::settingsReadBack()
         {"options/osc", "no"}, {"options/input-default-bindings", "no"}, {"options/input-vo-keyboard", "no"},
         {"options/terminal", "no"}, {"options/idle", "yes"}, {"options/keep-open", "yes"},
         {"options/network-timeout", "60.000000"}, {"options/tls-verify", "yes"},
+        // A box's share for the demuxer: 32 MiB ahead, 16 MiB played (mpv's own: 150 MiB and 50 MiB).
+        {"options/demuxer-max-bytes", "33554432"}, {"options/demuxer-max-back-bytes", "16777216"},
         {"options/tls-ca-file", caCertificatePath()}, {"options/vo", "null"}, {"options/ao", "null"},
         {"options/demuxer-lavf-o", "protocol_whitelist=http,https,tls,tcp,crypto"},
     };
