@@ -8,6 +8,9 @@ namespace {
 
 // Item sets per page; skip moves on by this after every page that brought any.
 constexpr qint64 pageSize = 5;
+// Pages in a row that may draw nothing before the tab shows what it has: a section of banners and
+// channels alone must not be paged through at full speed.
+constexpr int maxPagesDrawingNothing = 3;
 
 } // namespace
 
@@ -47,6 +50,7 @@ void SectionViewModel::reset()
 {
     ItemsetTabViewModel::reset();
     m_skip = 0;
+    m_pagesDrawingNothing = 0;
     setEndReached(false);
 }
 
@@ -58,12 +62,17 @@ void SectionViewModel::pageArrived(const PagedResultDto<MainSectionItemsetDto> &
         return;
     }
     m_skip = skip + pageSize;
-    const int added = rows()->append(MainSectionItemsetModel::models(page, skip, take()));
-    // Nothing to show from this page (banners, channels): on to the next one rather than stall.
-    if (added == 0) {
+    const int added = rows()->append(MainSectionItemsetModel::models(page, skip, take(), countOfIncludedAssets()));
+    // The service's count of the section's item sets: nothing lies past it.
+    if (m_skip >= page.totalCount)
+        setEndReached(true);
+    // Nothing to show from this page (banners, channels): on to the next one rather than stall, a few times.
+    m_pagesDrawingNothing = added == 0 ? m_pagesDrawingNothing + 1 : 0;
+    if (added == 0 && !m_endReached && m_pagesDrawingNothing < maxPagesDrawingNothing) {
         requestPage(m_skip);
         return;
     }
+    m_pagesDrawingNothing = 0;
     setStatus(ViewModelStatus::Loaded);
 }
 

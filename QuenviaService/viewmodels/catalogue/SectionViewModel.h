@@ -5,9 +5,10 @@ namespace quenvia {
 
 // The home, films, series and kids tabs: the section's item sets five at a time, with 12 assets each,
 // every page appended to the rows shown. One page is under way at a time; the list ends at the
-// first empty page, after which nothing more is asked for. A page whose item sets all draw nothing
-// is followed by the next page at once. A failed page shows the error view; its retry starts again
-// from the first page.
+// first empty page or at the answer's total count, after which nothing more is asked for. A page
+// whose item sets all draw nothing is followed by the next page at once, up to three pages in a row;
+// then the tab shows what it has. A failed page shows the error view; its retry starts again from
+// the first page.
 class SectionViewModel : public quenvia::ItemsetTabViewModel
 {
     Q_OBJECT
@@ -35,6 +36,7 @@ private:
     void setEndReached(bool endReached);
 
     qint64 m_skip = 0;
+    int m_pagesDrawingNothing = 0;
     bool m_endReached = false;
 };
 

@@ -174,6 +174,67 @@ private Q_SLOTS:
         QCOMPARE(status.count(), 2);
     }
 
+    // A section whose every page draws nothing is not paged through without end: a few pages in a
+    // row, then the tab shows what it has (here the empty list), and the answer's total count ends
+    // the list even sooner.
+    void pagesDrawingNothingStopAfterAFew_data()
+    {
+        QTest::addColumn<qint64>("total");
+        QTest::addColumn<QStringList>("queries");
+        QTest::addColumn<bool>("endReached");
+        const QString first = QStringLiteral("includeContent=12&skip=0&take=5");
+        const QString second = QStringLiteral("includeContent=12&skip=5&take=5");
+        const QString third = QStringLiteral("includeContent=12&skip=10&take=5");
+        QTest::newRow("endless section") << qint64(1000000) << QStringList{first, second, third} << false;
+        QTest::newRow("total count reached") << qint64(7) << QStringList{first, second} << true;
+    }
+    void pagesDrawingNothingStopAfterAFew()
+    {
+        QFETCH(qint64, total);
+        QFETCH(QStringList, queries);
+        QFETCH(bool, endReached);
+        HomeViewModel vm;
+        serve(pageOf(Json::array({bannerItemset(1), bannerItemset(2)}), total));
+        vm.appear();
+        waitForStatus(vm, ViewModelStatus::Loaded);
+        settle(300);
+        QCOMPARE(queriesTo(m_server, homePath), queries);
+        QCOMPARE(vm.rows()->count(), 0);
+        QCOMPARE(vm.endReached(), endReached);
+    }
+
+    // A later page that repeats item sets already shown adds only the new ones, and an answer longer
+    // than asked for keeps the 12 cards per row that were asked for.
+    void repeatsAndOverlongRowsAreCut()
+    {
+        HomeViewModel vm;
+        Json first = itemsetPage(1, 5);
+        first["items"][0] = assetItemset(1, 500);
+        serve(first);
+        vm.appear();
+        waitForStatus(vm, ViewModelStatus::Loaded);
+        QCOMPARE(vm.rows()->itemset(0).content->items().size(), size_t(12));
+        serve(itemsetPage(4, 4));
+        vm.loadMoreIfNeeded(rowId(5));
+        QTRY_COMPARE(vm.rows()->count(), 7);
+        settle(100);
+        QCOMPARE(titles(vm), rowTitles(1, 7));
+    }
+
+    // The last page by the answer's total count ends the list: its last row asks for nothing more.
+    void totalCountEndsTheList()
+    {
+        HomeViewModel vm;
+        serve(pageOf(itemsetPage(1, 5)["items"], 5));
+        vm.appear();
+        waitForStatus(vm, ViewModelStatus::Loaded);
+        QVERIFY(vm.endReached());
+        vm.loadMoreIfNeeded(rowId(5));
+        settle(200);
+        QCOMPARE(queriesTo(m_server, homePath).size(), 1);
+        QCOMPARE(vm.rows()->count(), 5);
+    }
+
     // Hiding the tab while its first page is under way drops that page; the next showing starts
     // afresh from the first page.
     void lateAnswerAfterTheTabWasLeftIsDropped()
