@@ -2,6 +2,8 @@
 
 #include "helpers/ImageHelper.h"
 
+#include <algorithm>
+
 namespace quenvia {
 
 namespace {
@@ -55,24 +57,25 @@ std::optional<MainSectionItemModel> collectionCard(const MainSectionItemDto &ite
     return card;
 }
 
-std::vector<MainSectionItemModel> cardsOf(const MainSectionItemsetDto &dto)
+std::vector<MainSectionItemModel> cardsOf(const MainSectionItemsetDto &dto, qint64 maxCards)
 {
     std::vector<MainSectionItemModel> cards;
     if (!dto.content)
         return cards;
     const auto &items = dto.content->items;
+    const auto full = [&] { return qint64(cards.size()) >= maxCards; };
     switch (dto.itemsType) {
     case MainSectionItemsetType::asset: {
         const PosterSizeType size = cardSizeOf(dto);
-        for (const auto &item : items) {
-            if (auto card = assetCard(item, size))
+        for (auto item = items.begin(); item != items.end() && !full(); ++item) {
+            if (auto card = assetCard(*item, size))
                 cards.push_back(std::move(*card));
         }
         break;
     }
     case MainSectionItemsetType::assetCollection:
-        for (const auto &item : items) {
-            if (auto card = collectionCard(item))
+        for (auto item = items.begin(); item != items.end() && !full(); ++item) {
+            if (auto card = collectionCard(*item))
                 cards.push_back(std::move(*card));
         }
         break;
@@ -87,9 +90,9 @@ std::vector<MainSectionItemModel> cardsOf(const MainSectionItemsetDto &dto)
 } // namespace
 
 std::optional<MainSectionItemsetModel> MainSectionItemsetModel::fromDto(const MainSectionItemsetDto &dto, qint64 skip,
-                                                                        qint64 take)
+                                                                        qint64 take, qint64 maxCards)
 {
-    std::vector<MainSectionItemModel> cards = cardsOf(dto);
+    std::vector<MainSectionItemModel> cards = cardsOf(dto, maxCards);
     if (cards.empty())
         return std::nullopt;
     const auto count = qint64(cards.size());
@@ -107,11 +110,16 @@ std::optional<MainSectionItemsetModel> MainSectionItemsetModel::fromDto(const Ma
 }
 
 std::vector<MainSectionItemsetModel> MainSectionItemsetModel::models(const PagedResultDto<MainSectionItemsetDto> &page,
-                                                                     qint64 skip, qint64 take)
+                                                                     qint64 skip, qint64 take, qint64 maxCards)
 {
     std::vector<MainSectionItemsetModel> rows;
-    for (const auto &dto : page.items) {
-        if (auto row = fromDto(dto, skip, take))
+    const size_t wanted = take > 0 ? size_t(take) : 0;
+    for (size_t i = 0; i < page.items.size() && i < wanted; ++i) {
+        const MainSectionItemsetDto &dto = page.items[i];
+        const bool repeated = std::any_of(rows.begin(), rows.end(), [&](const auto &row) { return row.id == dto.id; });
+        if (repeated)
+            continue;
+        if (auto row = fromDto(dto, skip, take, maxCards))
             rows.push_back(std::move(*row));
     }
     return rows;

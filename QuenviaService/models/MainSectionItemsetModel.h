@@ -35,14 +35,17 @@ struct MainSectionItemsetModel
     MainSectionItemsetType itemsType = MainSectionItemsetType::asset;
 
     // One item set as a row, its page recording skip and take and the number of cards as its total.
+    // At most `maxCards` cards (what the request asked for): a longer answer is cut, not kept.
     // None when the item set gives no card: items of a kind other than assets and collections, no
     // content, or no usable item. Pure: no state, no output, no error.
-    static std::optional<MainSectionItemsetModel> fromDto(const MainSectionItemsetDto &dto, qint64 skip, qint64 take);
+    static std::optional<MainSectionItemsetModel> fromDto(const MainSectionItemsetDto &dto, qint64 skip, qint64 take,
+                                                          qint64 maxCards);
 
-    // The rows of one page of item sets, in page order, leaving out item sets that give none. skip and take
-    // are those of the request that delivered the page.
+    // The rows of one page of item sets, in page order, leaving out item sets that give none and any
+    // repeat of an item set's id. skip and take are those of the request that delivered the page: item
+    // sets past `take` are left out, as are cards past `maxCards` in each.
     static std::vector<MainSectionItemsetModel> models(const PagedResultDto<MainSectionItemsetDto> &page,
-                                                       qint64 skip, qint64 take);
+                                                       qint64 skip, qint64 take, qint64 maxCards);
 };
 
 } // namespace quenvia

@@ -1,5 +1,7 @@
 #include "viewmodels/catalogue/ItemsetRowsModel.h"
 
+#include <algorithm>
+
 namespace quenvia {
 
 int ItemsetRowsModel::rowCount(const QModelIndex &parent) const
@@ -77,6 +79,10 @@ void ItemsetRowsModel::insertRows(std::vector<LaidOut> &rows, size_t first)
 int ItemsetRowsModel::append(const std::vector<MainSectionItemsetModel> &itemsets)
 {
     std::vector<LaidOut> rows = laidOut(itemsets);
+    // An item set shown already (a later page repeating it) is not shown twice.
+    std::erase_if(rows, [this](const LaidOut &row) {
+        return std::any_of(m_rows.begin(), m_rows.end(), [&](const Row &shown) { return shown.itemset.id == row.itemset.id; });
+    });
     insertRows(rows, 0);
     if (!rows.empty())
         Q_EMIT countChanged();

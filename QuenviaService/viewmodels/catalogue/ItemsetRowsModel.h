@@ -42,7 +42,7 @@ public:
     // The id of the last row; the null id when there is none.
     QUuid lastRowId() const { return m_rows.empty() ? QUuid() : m_rows.back().itemset.id; }
 
-    // Adds the rows that draw something; returns how many.
+    // Adds the rows that draw something and are not shown yet; returns how many.
     int append(const std::vector<MainSectionItemsetModel> &itemsets);
     // The leading rows with the same ids as before are updated in place; the rest are removed and the
     // new ones inserted.

@@ -84,7 +84,7 @@ void MyViewModel::disappeared()
 
 void MyViewModel::pageArrived(const PagedResultDto<MainSectionItemsetDto> &page, qint64 skip)
 {
-    rows()->replace(MainSectionItemsetModel::models(page, skip, take()));
+    rows()->replace(MainSectionItemsetModel::models(page, skip, take(), countOfIncludedAssets()));
     setStatus(ViewModelStatus::Loaded);
 }
 

@@ -27,7 +27,10 @@ bool listHolds(const std::optional<std::vector<FavoritesDto>> &favorites, const 
 QCoro::Task<std::optional<std::vector<AssetModel>>> related(QObject *owner, QUuid id, AssetRelationType relation)
 {
     try {
-        const auto page = co_await AssetApiClient(owner).getRelated(id, relation, 0, relatedTake);
+        auto page = co_await AssetApiClient(owner).getRelated(id, relation, 0, relatedTake);
+        // An answer longer than asked for keeps what was asked for.
+        if (qint64(page.items.size()) > relatedTake)
+            page.items.erase(page.items.begin() + relatedTake, page.items.end());
         co_return AssetDetailMapper::posterModels(page.items);
     } catch (const ApiError &error) {
         if (error.kind() != ApiError::Kind::cancelled)

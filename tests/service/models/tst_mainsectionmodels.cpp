@@ -73,7 +73,7 @@ private Q_SLOTS:
             page({itemset(ROW1, "asset", {assetItem(A1), assetItem(A2)}),
                   itemset(ROW2, "tvChannel", {assetItem(A1), assetItem(A2)}),
                   itemset(ROW3, "assetCollection", {collectionItem(A1), collectionItem(A2)})}),
-            0, 5);
+            0, 5, 12);
         QCOMPARE(rows.size(), size_t(2));
         QCOMPARE(rows[0].id, QUuid::fromString(QLatin1String(ROW1)));
         QCOMPARE(rows[0].itemsType, MainSectionItemsetType::asset);
@@ -82,9 +82,31 @@ private Q_SLOTS:
         QCOMPARE(rows[1].content->items().size(), size_t(2));
     }
 
+    // An answer longer than the request asked for keeps what was asked for: the first `take` item
+    // sets, the first `maxCards` cards of each, and one row per item set id.
+    void answersAreCutToWhatWasAskedFor()
+    {
+        QByteArrayList many;
+        for (int i = 0; i < 40; ++i)
+            many << assetItem(A1) << collectionItem(A2);
+        QByteArrayList itemsets{itemset(ROW1, "asset", many), itemset(ROW1, "asset", {assetItem(A2)}),
+                                itemset(ROW2, "assetCollection", many)};
+        for (int i = 0; i < 8; ++i)
+            itemsets << itemset(QByteArray("20000000-0000-0000-0000-00000000000").append(char('0' + i)).constData(),
+                                "asset", {assetItem(A3)});
+        const auto rows = MainSectionItemsetModel::models(page(itemsets), 0, 5, 12);
+        QCOMPARE(rows.size(), size_t(4));
+        QCOMPARE(rows[0].id, QUuid::fromString(QLatin1String(ROW1)));
+        QCOMPARE(rows[0].content->items().size(), size_t(12));
+        QCOMPARE(rows[0].content->totalCount(), 12);
+        QCOMPARE(rows[1].id, QUuid::fromString(QLatin1String(ROW2)));
+        QCOMPARE(rows[1].content->items().size(), size_t(12));
+        QCOMPARE(rows[3].id, QUuid::fromString(QLatin1String("20000000-0000-0000-0000-000000000001")));
+    }
+
     void emptyPageGivesNoRows()
     {
-        QVERIFY(MainSectionItemsetModel::models(page({}), 0, 5).empty());
+        QVERIFY(MainSectionItemsetModel::models(page({}), 0, 5, 12).empty());
     }
 
     void itemSetsWithoutCards_data()
@@ -105,13 +127,13 @@ private Q_SLOTS:
     void itemSetsWithoutCards()
     {
         QFETCH(QByteArray, json);
-        QVERIFY(!MainSectionItemsetModel::fromDto(one(json), 0, 5));
+        QVERIFY(!MainSectionItemsetModel::fromDto(one(json), 0, 5, 12));
     }
 
     void skippedItemsLeaveTheOthersInOrder()
     {
         const auto row = MainSectionItemsetModel::fromDto(
-            one(itemset(ROW1, "asset", {assetItem(A1), R"({"type":"asset"})", assetItem(A3)})), 0, 5);
+            one(itemset(ROW1, "asset", {assetItem(A1), R"({"type":"asset"})", assetItem(A3)})), 0, 5, 12);
         QVERIFY(row);
         const auto &cards = row->content->items();
         QCOMPARE(cards.size(), size_t(2));
@@ -125,7 +147,7 @@ private Q_SLOTS:
         QByteArrayList twelve;
         for (int i = 0; i < 12; ++i)
             twelve << assetItem(A1);
-        const auto row = MainSectionItemsetModel::fromDto(one(itemset(ROW1, "asset", twelve)), 5, 5);
+        const auto row = MainSectionItemsetModel::fromDto(one(itemset(ROW1, "asset", twelve)), 5, 5, 12);
         QVERIFY(row);
         QCOMPARE(row->content->totalCount(), 12);
         QCOMPARE(row->content->skip(), std::optional<qint64>(5));
@@ -161,7 +183,7 @@ private Q_SLOTS:
         QFETCH(QString, url);
         QFETCH(double, width);
         const auto row = MainSectionItemsetModel::fromDto(
-            one(itemset(ROW1, "asset", {assetItem(A1)}, displayType.constData(), datasource.constData())), 0, 5);
+            one(itemset(ROW1, "asset", {assetItem(A1)}, displayType.constData(), datasource.constData())), 0, 5, 12);
         QVERIFY(row);
         const AssetModel &card = *row->content->items().front().asset;
         QVERIFY(card.poster);
@@ -174,7 +196,7 @@ private Q_SLOTS:
     {
         const QByteArray bare = R"({"type":"asset","asset":{"id":"00000000-0000-0000-0000-0000000000a1",)"
                                 R"("uri":"u","type":"movie","title":"T"}})";
-        const auto row = MainSectionItemsetModel::fromDto(one(itemset(ROW1, "asset", {bare})), 0, 5);
+        const auto row = MainSectionItemsetModel::fromDto(one(itemset(ROW1, "asset", {bare})), 0, 5, 12);
         QVERIFY(row);
         QVERIFY(!row->content->items().front().asset->poster);
     }
@@ -196,7 +218,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, extra);
         QFETCH(QString, title);
         const auto row = MainSectionItemsetModel::fromDto(
-            one(itemset(ROW1, "asset", {assetItem(A1, type.constData(), extra.constData())})), 0, 5);
+            one(itemset(ROW1, "asset", {assetItem(A1, type.constData(), extra.constData())})), 0, 5, 12);
         QVERIFY(row);
         QCOMPARE(row->content->items().front().asset->title, title);
     }
@@ -208,7 +230,7 @@ private Q_SLOTS:
                         {assetItem(A1, "episode",
                                    R"(,"kinopoiskRating":7.5,"duration":2700,"bookmarkPosition":60,)"
                                    R"("mpaaRating":"PG","releaseDate":"2020-01-02T03:04:05.000Z")")})),
-            0, 5);
+            0, 5, 12);
         QVERIFY(row);
         const MainSectionItemModel &card = row->content->items().front();
         QCOMPARE(card.type, MainSectionItemsetType::asset);
@@ -229,7 +251,7 @@ private Q_SLOTS:
         const auto row = MainSectionItemsetModel::fromDto(
             one(itemset(ROW1, "asset", {assetItem(A1)}, "carousel", "recommendation",
                         R"(,"title":"Row","contentUri":"row-content","description":"Not carried")")),
-            0, 5);
+            0, 5, 12);
         QVERIFY(row);
         QCOMPARE(row->title, QStringLiteral("Row"));
         QCOMPARE(row->uri, QStringLiteral("row-content"));
@@ -243,7 +265,7 @@ private Q_SLOTS:
     {
         const auto row = MainSectionItemsetModel::fromDto(one(itemset(ROW1, "asset", {assetItem(A1)}, "verticalPoster",
                                                                       "static", "")),
-                                                          0, 5);
+                                                          0, 5, 12);
         QVERIFY(row);
         QCOMPARE(row->title, QString());
         // The item set's own uri is a different key and never becomes the row's.
@@ -253,7 +275,7 @@ private Q_SLOTS:
     void collectionCardHasNoPicturesOrContent()
     {
         const auto row = MainSectionItemsetModel::fromDto(one(itemset(ROW3, "assetCollection", {collectionItem(A1)})),
-                                                          0, 5);
+                                                          0, 5, 12);
         QVERIFY(row);
         const MainSectionItemModel &card = row->content->items().front();
         QCOMPARE(card.type, MainSectionItemsetType::assetCollection);
@@ -270,8 +292,8 @@ private Q_SLOTS:
     {
         const auto source = page({itemset(ROW1, "asset", {assetItem(A1), assetItem(A2)}),
                                   itemset(ROW3, "assetCollection", {collectionItem(A1)})});
-        const auto first = MainSectionItemsetModel::models(source, 0, 5);
-        const auto second = MainSectionItemsetModel::models(source, 0, 5);
+        const auto first = MainSectionItemsetModel::models(source, 0, 5, 12);
+        const auto second = MainSectionItemsetModel::models(source, 0, 5, 12);
         QCOMPARE(first.size(), second.size());
         for (size_t i = 0; i < first.size(); ++i) {
             QVERIFY(first[i] == second[i]);

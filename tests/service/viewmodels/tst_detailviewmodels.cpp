@@ -112,6 +112,22 @@ private Q_SLOTS:
         QTRY_COMPARE(seen, QList({ViewModelStatus::Loaded}));
     }
 
+    // A related answer far longer than the 12 titles asked for keeps those 12.
+    void overlongRelatedAnswerKeepsWhatWasAskedFor()
+    {
+        scriptFilm();
+        Json many = Json::array();
+        for (int i = 0; i < 300; ++i)
+            many.push_back(listItem(uuid(100 + i), "movie", "похожий"));
+        m_server.on("GET", relatedPath(film), json(text(page(many))));
+        MovieDetailViewModel viewModel(film);
+        viewModel.appear(noCheck);
+        QTRY_COMPARE(viewModel.status(), ViewModelStatus::Loaded);
+        QCOMPARE(viewModel.model()->sequels->size(), size_t(12));
+        QCOMPARE(viewModel.model()->similar->size(), size_t(12));
+        QCOMPARE(viewModel.similar()->count(), 12);
+    }
+
     void tokenIsRefreshedOnlyWhileASubscriptionCheckIsPending_data()
     {
         QTest::addColumn<QDateTime>("checkUntil");
