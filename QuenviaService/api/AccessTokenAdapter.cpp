@@ -10,7 +10,8 @@
 #include "storage/AppSettings.h"
 #include "services/AuthService.h"
 
-#include <QHostAddress>
+#include <QDebug>
+#include <QMutex>
 #include <QUrl>
 
 #include <coroutine>
@@ -206,9 +207,21 @@ QCoro::Task<RetryDecision> AccessTokenAdapter::retry(FailedAttempt attempt)
 
 QString AccessTokenAdapter::tokenBaseUrl()
 {
-    if (const auto configured = AppSettings::string(QLatin1String(AppSettings::quenviaBaseUrlKey));
-        configured && isAcceptableTokenBaseUrl(*configured))
+    const auto configured = AppSettings::string(QLatin1String(AppSettings::quenviaBaseUrlKey));
+    if (configured && isAcceptableTokenBaseUrl(*configured))
         return *configured;
+    if (configured) {
+        // Said once per refused value: the token calls ask before each call.
+        static QMutex mutex;
+        static QString refused;
+        const QMutexLocker lock(&mutex);
+        if (refused != *configured) {
+            refused = *configured;
+            qWarning().noquote() << QStringLiteral("The setting \"%1\" is not an https address with a host; the "
+                                                   "built-in API address is used")
+                                        .arg(QLatin1String(AppSettings::quenviaBaseUrlKey));
+        }
+    }
     QString base = BaseApiClient::baseUrl();
     if (base.endsWith(u'/'))
         base.chop(1);
@@ -220,13 +233,8 @@ bool AccessTokenAdapter::isAcceptableTokenBaseUrl(const QString &text)
     const QUrl url(text, QUrl::StrictMode);
     if (!url.isValid() || url.host().isEmpty() || !url.userInfo().isEmpty() || url.hasQuery() || url.hasFragment())
         return false;
-    const QString scheme = url.scheme().toLower();
-    if (scheme == QLatin1String("https"))
-        return true;
-    if (scheme != QLatin1String("http"))
-        return false;
-    const QString host = url.host().toLower();
-    return host == QLatin1String("localhost") || QHostAddress(host).isLoopback();
+    // The token pair travels in these calls: never in clear text, not even to this machine.
+    return url.scheme().toLower() == QLatin1String("https");
 }
 
 std::optional<QDateTime> AccessTokenAdapter::readTokenDate(const Json &value)

@@ -77,10 +77,10 @@ public:
     bool isAuthorizing() const;
 
     // Where the token calls go: the "quenviaBaseUrl" setting when it is an
-    // acceptable address, else the API base URL without its trailing "/".
+    // acceptable address, else (said in the log) the API base URL without its trailing "/".
     static QString tokenBaseUrl();
-    // https, or http to a loopback host; with a host, no user info, no query
-    // and no fragment (the paths are appended to the text).
+    // https only; with a host, no user info, no query and no fragment (the paths
+    // are appended to the text).
     static bool isAcceptableTokenBaseUrl(const QString &url);
 
     // The token calls' date rule: a JSON string of the fixed form

@@ -442,12 +442,10 @@ private Q_SLOTS:
                                << QStringLiteral("https://tokens.example.org:8443");
         QTest::newRow("https with a path") << QVariant(QStringLiteral("https://example.org/api"))
                                            << QStringLiteral("https://example.org/api");
-        QTest::newRow("http to loopback") << QVariant(QStringLiteral("http://127.0.0.1:8080"))
-                                          << QStringLiteral("http://127.0.0.1:8080");
-        QTest::newRow("http to localhost") << QVariant(QStringLiteral("http://localhost:8080"))
-                                           << QStringLiteral("http://localhost:8080");
-        QTest::newRow("http to loopback v6") << QVariant(QStringLiteral("http://[::1]:8080"))
-                                             << QStringLiteral("http://[::1]:8080");
+        // The token pair never goes out in clear text, not even to this machine.
+        QTest::newRow("http to loopback") << QVariant(QStringLiteral("http://127.0.0.1:8080")) << origin;
+        QTest::newRow("http to localhost") << QVariant(QStringLiteral("http://localhost:8080")) << origin;
+        QTest::newRow("http to loopback v6") << QVariant(QStringLiteral("http://[::1]:8080")) << origin;
         QTest::newRow("http elsewhere") << QVariant(QStringLiteral("http://example.org")) << origin;
         QTest::newRow("http to a look-alike") << QVariant(QStringLiteral("http://127.0.0.1.example.org")) << origin;
         QTest::newRow("other scheme") << QVariant(QStringLiteral("ftp://example.org")) << origin;
@@ -465,6 +463,13 @@ private Q_SLOTS:
         BaseApiClient::setBaseUrl(QStringLiteral("https://api.example.org/"));
         if (setting.isValid())
             AppSettings::set(setting, QLatin1String(AppSettings::quenviaBaseUrlKey));
+        // A refused text is said in the log, once.
+        const bool refused = setting.typeId() == QMetaType::QString && expected != setting.toString();
+        if (refused)
+            QTest::ignoreMessage(QtWarningMsg, "The setting \"quenviaBaseUrl\" is not an https address with a host; "
+                                               "the built-in API address is used");
+        QTest::failOnWarning(QRegularExpression(QStringLiteral(".")));
+        QCOMPARE(AccessTokenAdapter::tokenBaseUrl(), expected);
         QCOMPARE(AccessTokenAdapter::tokenBaseUrl(), expected);
     }
 
