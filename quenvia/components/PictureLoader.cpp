@@ -97,7 +97,7 @@ public:
             m_transfers.erase(found);
         if (std::optional<QByteArray> cached = m_cache->read(address)) {
             if (looksLikePicture(*cached)) {
-                m_loader->decode(request, address, frame, std::move(*cached));
+                m_loader->decode(request, address, frame, std::move(*cached), PictureLoader::Source::diskCache);
                 return;
             }
             m_cache->remove(address);
@@ -126,6 +126,17 @@ public:
     }
 
     void setSsl(const QSslConfiguration &ssl) { m_ssl = ssl; }
+
+    // Bytes that did not decode are not kept; a picture from the disk cache is fetched again, once.
+    void decodeFailed(const std::shared_ptr<PictureRequest> &request, const QString &address, QSize frame,
+                      PictureLoader::Source source, const QString &description)
+    {
+        m_cache->remove(address);
+        if (source == PictureLoader::Source::diskCache)
+            fetch(request, address, frame);
+        else
+            PictureLoader::fail(request, address, description);
+    }
 
     // A request gave up: the transfer stops when nobody else waits for it.
     void drop(const QString &address)
@@ -228,7 +239,7 @@ private:
         if (looksLikePicture(bytes))
             m_cache->store(address, bytes);
         for (qsizetype i = 0; i < waiting.size(); ++i)
-            m_loader->decode(waiting[i], address, frames[i], bytes);
+            m_loader->decode(waiting[i], address, frames[i], bytes, PictureLoader::Source::network);
     }
 
     PictureLoader *m_loader;
@@ -268,6 +279,10 @@ PictureLoader::PictureLoader(Options options)
 PictureLoader::~PictureLoader()
 {
     // The network objects go on their own thread; decoders finish before the caches go.
+    {
+        QMutexLocker lock(&m_fetcherMutex);
+        m_fetcherGone = true;
+    }
     QMetaObject::invokeMethod(m_fetcher, [fetcher = m_fetcher] { delete fetcher; }, Qt::BlockingQueuedConnection);
     m_thread.quit();
     m_thread.wait();
@@ -370,10 +385,11 @@ std::shared_ptr<PictureRequest> PictureLoader::load(const QString &address, QSiz
     return request;
 }
 
-void PictureLoader::decode(std::shared_ptr<PictureRequest> request, QString address, QSize frame, QByteArray bytes)
+void PictureLoader::decode(std::shared_ptr<PictureRequest> request, QString address, QSize frame, QByteArray bytes,
+                           Source from)
 {
     m_decoders.start([this, request = std::move(request), address = std::move(address), frame,
-                      bytes = std::move(bytes)]() mutable {
+                      bytes = std::move(bytes), from]() mutable {
         if (request->isFinished())
             return;
         QBuffer buffer(&bytes);
@@ -382,15 +398,15 @@ void PictureLoader::decode(std::shared_ptr<PictureRequest> request, QString addr
         reader.setAutoTransform(true);
         const QSize source = reader.size();
         if (source.isValid() && qint64(source.width()) * source.height() > m_options.maxPixels) {
-            fail(request, address,
-                 QStringLiteral("picture of %1 × %2 pixels is too large").arg(source.width()).arg(source.height()));
+            decodeFailed(request, address, frame, from,
+                         QStringLiteral("picture of %1 × %2 pixels is too large").arg(source.width()).arg(source.height()));
             return;
         }
         if (source.isValid())
             reader.setScaledSize(decodeSize(source, frame));
         QImage image = reader.read();
         if (image.isNull()) {
-            fail(request, address, reader.errorString());
+            decodeFailed(request, address, frame, from, reader.errorString());
             return;
         }
         if (!source.isValid()) {
@@ -403,6 +419,20 @@ void PictureLoader::decode(std::shared_ptr<PictureRequest> request, QString addr
             m_memory.insert(cacheKey(address, frame), new QImage(image), qMax<qsizetype>(1, image.sizeInBytes()));
         }
         request->finish(std::move(image), {});
+    });
+}
+
+void PictureLoader::decodeFailed(const std::shared_ptr<PictureRequest> &request, const QString &address, QSize frame,
+                                 Source from, const QString &description)
+{
+    // The fetcher goes before the decoders have all ended: nothing is handed to it once it is going.
+    QMutexLocker lock(&m_fetcherMutex);
+    if (m_fetcherGone) {
+        fail(request, address, description);
+        return;
+    }
+    QMetaObject::invokeMethod(m_fetcher, [fetcher = m_fetcher, request, address, frame, from, description] {
+        fetcher->decodeFailed(request, address, frame, from, description);
     });
 }
 

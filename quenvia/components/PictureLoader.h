@@ -57,7 +57,9 @@ private:
 // host), with the TLS trust of the API, keeps the downloaded bytes in a
 // bounded disk cache (oldest files go first) and decoded images in a bounded
 // memory cache, and decodes on a thread pool at the size of the frame that
-// shows the picture. Each failed request prints one line:
+// shows the picture. Bytes that do not decode leave the disk cache; a picture
+// read from it that does not decode is fetched again, once. Each failed
+// request prints one line:
 // "Failed to image url: <address without query> error: <description>".
 class PictureLoader : public QObject
 {
@@ -110,14 +112,20 @@ public:
 
 private:
     friend class PictureFetcher;
+    enum class Source { network, diskCache };
     static void fail(const std::shared_ptr<PictureRequest> &request, const QString &address,
                      const QString &description);
-    void decode(std::shared_ptr<PictureRequest> request, QString address, QSize frame, QByteArray bytes);
+    void decode(std::shared_ptr<PictureRequest> request, QString address, QSize frame, QByteArray bytes, Source from);
+    // A decoder's failure, handed to the network thread (which owns the disk cache).
+    void decodeFailed(const std::shared_ptr<PictureRequest> &request, const QString &address, QSize frame, Source from,
+                      const QString &description);
     static QString cacheKey(const QString &address, QSize frame);
 
     Options m_options;
     QThread m_thread;
     PictureFetcher *m_fetcher = nullptr;
+    QMutex m_fetcherMutex;
+    bool m_fetcherGone = false;
     QThreadPool m_decoders;
     mutable QMutex m_cacheMutex;
     QCache<QString, QImage> m_memory;

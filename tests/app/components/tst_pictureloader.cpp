@@ -4,6 +4,7 @@
 #include "ScriptedServer.h"
 #include "TestPaths.h"
 
+#include <QBuffer>
 #include <QDirIterator>
 #include <QSignalSpy>
 #include <QSslCertificate>
@@ -306,6 +307,76 @@ private Q_SLOTS:
             QCOMPARE(request->image().size(), QSize(100, 152));
         }
         QCOMPARE(int(m_server->requests().size()), served);
+    }
+
+    // A cached file that no longer decodes (cut short, bit-flipped, an SVG too large to draw) is
+    // removed and the picture fetched again, once; the fresh copy serves the start after.
+    void brokenCachedPictureIsFetchedAgain_data()
+    {
+        QTest::addColumn<QByteArray>("broken");
+        QImage image(64, 96, QImage::Format_RGB32);
+        image.fill(Qt::darkCyan);
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+        QByteArray flipped = png;
+        flipped[20] = char(flipped[20] ^ 0x5a); // inside the header chunk: its checksum no longer holds
+        QFile jpeg(quenvia::test::mediaDir() + QStringLiteral("/images/assets/f01/poster_215x325.jpg"));
+        QVERIFY(jpeg.open(QIODevice::ReadOnly));
+        QTest::newRow("cut short") << jpeg.readAll().left(64);
+        QTest::newRow("bit-flipped") << flipped;
+        QTest::newRow("huge svg") << QByteArray(R"(<svg xmlns="http://www.w3.org/2000/svg" width="100000" )"
+                                                R"(height="100000"><rect width="10" height="10"/></svg>)");
+    }
+    void brokenCachedPictureIsFetchedAgain()
+    {
+        QFETCH(QByteArray, broken);
+        const QString path = QStringLiteral("assets/f01/poster_215x325.jpg");
+        {
+            PictureLoader first(options());
+            auto request = first.load(media(path), QSize(215, 325));
+            QVERIFY(settle(request));
+            QVERIFY(!request->image().isNull());
+        }
+        const QStringList files = QDir(options().cacheDirectory).entryList(QDir::Files);
+        QCOMPARE(files.size(), 1);
+        QFile cached(options().cacheDirectory + QLatin1Char('/') + files.first());
+        QVERIFY(cached.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        cached.write(broken);
+        cached.close();
+
+        {
+            StderrCapture log;
+            PictureLoader second(options());
+            auto request = second.load(media(path), QSize(100, 150));
+            QVERIFY(settle(request));
+            const QString output = log.text();
+            QVERIFY2(!request->image().isNull(), qPrintable(request->error() + output));
+            QCOMPARE(fetchesOf(path), 2);
+            QCOMPARE(linesWith(output, QStringLiteral("Failed to image url")), 0);
+        }
+        PictureLoader third(options());
+        auto request = third.load(media(path), QSize(100, 150));
+        QVERIFY(settle(request));
+        QVERIFY(!request->image().isNull());
+        QCOMPARE(fetchesOf(path), 2);
+    }
+
+    // A picture that does not decode is not kept: the next start asks for it again (and fails once).
+    void undecodablePictureIsNotKept()
+    {
+        m_server->on("GET", "/media/images/broken.png", ScriptedAnswer{200, "\x89PNG\r\n\x1a\nnot a picture", "image/png"});
+        for (int start = 1; start <= 2; ++start) {
+            StderrCapture log;
+            PictureLoader loader(options());
+            auto request = loader.load(media(QStringLiteral("broken.png")), QSize(100, 100));
+            QVERIFY(settle(request));
+            QVERIFY(request->image().isNull());
+            QCOMPARE(fetchesOf(QStringLiteral("broken.png")), start);
+            QCOMPARE(linesWith(log.text(), QStringLiteral("Failed to image url")), 1);
+        }
+        QVERIFY(QDir(options().cacheDirectory).entryList(QDir::Files).isEmpty());
     }
 
     // The disk cache drops its oldest files to stay within its bound.
