@@ -3,6 +3,7 @@
 #include "storage/AppSettings.h"
 #include "shell/QuitOnSignal.h"
 #include "shell/RemoteKeyMap.h"
+#include "shell/ShaderDiskCache.h"
 #include "shell/StartupProbe.h"
 #include "viewmodels/player/VODPlayerViewModel.h"
 
@@ -18,6 +19,8 @@
 
 int main(int argc, char *argv[])
 {
+    // Before any window: the driver reads it when its first context is made.
+    quenvia::turnOffShaderDiskCacheWithoutRoom();
     // libmpv renders through OpenGL inside the scene graph: choose it before the first window.
     QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
     QGuiApplication app(argc, argv);
