@@ -37,6 +37,18 @@ bool isPlainFolderName(const QString &name)
     return !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')) && !name.contains(QChar(0));
 }
 
+// The entries are the user's own (favourites among them): the folder and its files are for the user alone.
+constexpr QFileDevice::Permissions ownerOnlyFolder =
+    QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+constexpr QFileDevice::Permissions ownerOnlyFile = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+
+// Makes the folder if needed and keeps it to the user.
+bool makeOwnerOnlyFolder(const QString &directory)
+{
+    return QDir().mkpath(directory) && QFileInfo(directory).isDir()
+        && QFile::setPermissions(directory, ownerOnlyFolder);
+}
+
 } // namespace
 
 KeyValueCache::KeyValueCache(QString directory, Clock clock)
@@ -59,7 +71,7 @@ QString KeyValueCache::directoryFor(const QString &name, const Options &options)
 std::shared_ptr<KeyValueCache> KeyValueCache::open(const QString &name, Options options)
 {
     const QString directory = directoryFor(name, options);
-    if (directory.isEmpty() || !QDir().mkpath(directory) || !QFileInfo(directory).isDir())
+    if (directory.isEmpty() || !makeOwnerOnlyFolder(directory))
         return nullptr;
     removeStaleSaveFiles(directory, QStringLiteral("[0-9a-f]{64}\\.json"));
     return std::shared_ptr<KeyValueCache>(new KeyValueCache(directory, std::move(options.clock)));
@@ -189,11 +201,14 @@ bool KeyValueCache::write(const QString &key, const OrderedJson &value, std::opt
     }
 
     // The folder may have gone since the cache was opened.
-    if (!QDir().mkpath(m_directory))
+    if (!makeOwnerOnlyFolder(m_directory))
         return false;
     QSaveFile file(filePath(key));
-    if (!file.open(QIODevice::WriteOnly))
+    if (!file.open(QIODevice::WriteOnly) || !file.setPermissions(ownerOnlyFile)) {
+        file.cancelWriting();
+        file.commit();
         return false;
+    }
     if (file.write(text.data(), qint64(text.size())) != qint64(text.size())) {
         file.cancelWriting();
         file.commit();

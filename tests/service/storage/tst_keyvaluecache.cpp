@@ -122,6 +122,29 @@ private Q_SLOTS:
                             R"("movieCount":120,"serialCount":40}]})"));
     }
 
+    // The entries are the user's alone: files 0600 in a folder 0700, also where an earlier run left
+    // them readable to others.
+    void entriesAreTheUsersAlone()
+    {
+        const QString folder = QDir(m_root.path()).absoluteFilePath(QStringLiteral("quenvyl"));
+        QVERIFY(QDir().mkpath(folder));
+        const auto everyone = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+            | QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther;
+        QVERIFY(QFile::setPermissions(folder, everyone));
+        auto cache = openCache();
+        QVERIFY(cache->write(QStringLiteral("favorites"), someFavorites(), m_now.addSecs(900)));
+        const auto others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
+            | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+        const QFileInfo file(cache->filePath(QStringLiteral("favorites")));
+        QVERIFY(file.exists());
+        QCOMPARE(file.permissions() & others, QFileDevice::Permissions());
+        QCOMPARE(file.permissions() & (QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner),
+                 QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        QCOMPARE(QFileInfo(folder).permissions() & others, QFileDevice::Permissions());
+        QCOMPARE(QFileInfo(folder).permissions() & (QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner),
+                 QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+
     // A write killed between QSaveFile's open and commit leaves "<entry>.XXXXXX"; the next start removes it,
     // but not a write younger than a minute (another instance may be busy with it) nor files of other names.
     void staleSaveFilesAreRemovedAtOpen()
