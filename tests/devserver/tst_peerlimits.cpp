@@ -1,3 +1,4 @@
+#include "ResidentMemory.h"
 #include "ScriptedServer.h"
 #include "TestPaths.h"
 
@@ -161,18 +162,6 @@ void TestPeerLimits::requestBodiesAreCapped()
 
 namespace {
 
-// The peak resident memory of this process, in KiB.
-qint64 peakResidentKib()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').first().toLongLong();
-    return -1;
-}
-
 // Sends one GET whose head has `headers` filler lines, a megabyte at a time, and returns the status
 // line of the answer ("" when there is none).
 QByteArray getWithHeaders(int port, qint64 headers)
@@ -223,9 +212,11 @@ void TestPeerLimits::requestHeadsAreCapped()
     QFETCH(QByteArray, status);
     ScriptedServer server;
     server.on("GET", "/v1/probe", ScriptedAnswer{200, "{}", "application/json"});
-    const qint64 peakBefore = peakResidentKib();
+    QVERIFY(resetResidentPeak());
+    const qint64 before = residentBytes();
     QCOMPARE(getWithHeaders(server.port(), headers), status);
-    QVERIFY2(peakResidentKib() - peakBefore < 48 * 1024, qPrintable(QString::number(peakResidentKib() - peakBefore)));
+    const qint64 grown = residentPeakBytes() - before;
+    QVERIFY2(grown < 48 * 1024 * 1024, qPrintable(QString::number(grown)));
     QCOMPARE(server.count("GET", "/v1/probe"), status.contains("200") ? 1 : 0);
     // The peer goes on answering others.
     RawClient client(server.port());
