@@ -33,8 +33,11 @@ bool isHex(char c)
 // Deeper documents are refused while parsing, so that a hostile answer cannot make the DOM grow
 // one level per byte.
 constexpr int kMaxDepth = 256;
+// Elements of one array past this many are read but not kept: no list the app shows comes near it,
+// and an answer of 100,000 assets in a row (well under the byte bound) cannot fill memory with them.
+constexpr std::size_t kMaxArrayElements = 10000;
 
-// The library's DOM builder with a nesting limit in front of it.
+// The library's DOM builder with a nesting limit and an array length limit in front of it.
 class DepthLimitedDom
 {
 public:
@@ -42,26 +45,21 @@ public:
 
     bool tooDeep() const { return m_tooDeep; }
 
-    bool null() { return m_dom.null(); }
-    bool boolean(bool v) { return m_dom.boolean(v); }
-    bool number_integer(Json::number_integer_t v) { return m_dom.number_integer(v); }
-    bool number_unsigned(Json::number_unsigned_t v) { return m_dom.number_unsigned(v); }
-    bool number_float(Json::number_float_t v, const Json::string_t &text) { return m_dom.number_float(v, text); }
-    bool string(Json::string_t &v) { return m_dom.string(v); }
-    bool binary(Json::binary_t &v) { return m_dom.binary(v); }
-    bool start_object(std::size_t n) { return enter() && m_dom.start_object(n); }
-    bool key(Json::string_t &v) { return m_dom.key(v); }
-    bool end_object()
+    bool null() { return dropped() || m_dom.null(); }
+    bool boolean(bool v) { return dropped() || m_dom.boolean(v); }
+    bool number_integer(Json::number_integer_t v) { return dropped() || m_dom.number_integer(v); }
+    bool number_unsigned(Json::number_unsigned_t v) { return dropped() || m_dom.number_unsigned(v); }
+    bool number_float(Json::number_float_t v, const Json::string_t &text)
     {
-        --m_depth;
-        return m_dom.end_object();
+        return dropped() || m_dom.number_float(v, text);
     }
-    bool start_array(std::size_t n) { return enter() && m_dom.start_array(n); }
-    bool end_array()
-    {
-        --m_depth;
-        return m_dom.end_array();
-    }
+    bool string(Json::string_t &v) { return dropped() || m_dom.string(v); }
+    bool binary(Json::binary_t &v) { return dropped() || m_dom.binary(v); }
+    bool start_object(std::size_t n) { return enter() && (startDropped() || (open(false) && m_dom.start_object(n))); }
+    bool key(Json::string_t &v) { return m_skipNesting > 0 || m_dom.key(v); }
+    bool end_object() { return leave() || m_dom.end_object(); }
+    bool start_array(std::size_t n) { return enter() && (startDropped() || (open(true) && m_dom.start_array(n))); }
+    bool end_array() { return leave() || m_dom.end_array(); }
     bool parse_error(std::size_t, const std::string &, const nlohmann::detail::exception &) { return false; }
 
 private:
@@ -73,8 +71,48 @@ private:
         return false;
     }
 
+    // Whether the value starting now is left out: it lies inside one left out, or it is an element
+    // of an array that holds enough.
+    bool dropped()
+    {
+        if (m_skipNesting > 0)
+            return true;
+        return !m_containers.empty() && m_containers.back().isArray && ++m_containers.back().count > kMaxArrayElements;
+    }
+    bool startDropped()
+    {
+        if (!dropped())
+            return false;
+        ++m_skipNesting;
+        return true;
+    }
+    bool open(bool isArray)
+    {
+        m_containers.push_back({isArray, 0});
+        return true;
+    }
+    // True when the container that ends was left out (nothing more to do).
+    bool leave()
+    {
+        --m_depth;
+        if (m_skipNesting > 0) {
+            --m_skipNesting;
+            return true;
+        }
+        m_containers.pop_back();
+        return false;
+    }
+
+    struct Container
+    {
+        bool isArray = false;
+        std::size_t count = 0;
+    };
+
     nlohmann::detail::json_sax_dom_parser<Json> m_dom;
+    std::vector<Container> m_containers;
     int m_depth = 0;
+    int m_skipNesting = 0;
     bool m_tooDeep = false;
 };
 

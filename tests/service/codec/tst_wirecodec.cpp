@@ -310,6 +310,30 @@ private Q_SLOTS:
         }
     }
 
+    // An array keeps its first 10,000 elements; the rest are read and dropped whole, nested values
+    // included, and the members after the array still decode.
+    void longArraysKeepTheirFirstTenThousand()
+    {
+        Json payload = baseProbe();
+        Json inners = Json::array();
+        for (int i = 0; i < 25000; ++i)
+            inners.push_back(Json{{"n", i}, {"label", "x"}, {"extra", Json::array({Json::array({i}), Json{{"a", i}}})}});
+        payload["inners"] = inners;
+        payload["tags"] = Json::array();
+        for (int i = 0; i < 10001; ++i)
+            payload["tags"].push_back(std::to_string(i));
+        const Probe probe = decodeJson<Probe>(bytesOf(payload));
+        QCOMPARE(probe.inners->size(), size_t(10000));
+        QCOMPARE(probe.inners->front().n, 0);
+        QCOMPARE(probe.inners->back().n, 9999);
+        QCOMPARE(probe.tags.size(), size_t(10000));
+        QCOMPARE(probe.tags.back(), QStringLiteral("9999"));
+        QCOMPARE(probe.nested->n, 9);
+        QCOMPARE(probe.byKey->at(QStringLiteral("ru")).n, 5);
+        QCOMPARE(decodeJson<std::vector<qint64>>(QByteArray("[") + QByteArray("7,").repeated(20000) + "8]").size(),
+                 size_t(10000));
+    }
+
     void bracketsInsideStringsDoNotCount()
     {
         Json payload = baseProbe();
