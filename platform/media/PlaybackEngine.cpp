@@ -92,6 +92,7 @@ void PlaybackEngine::load(const QUrl &url, const PlaybackLoadOptions &options)
     finishSeeks(false);
     clearItemState();
     m_status = ItemStatus::loading;
+    m_live = options.live;
     if (!isPlayableAddress(url)) {
         setFailed(QStringLiteral("Only http and https addresses can be played"));
         return;
@@ -223,6 +224,10 @@ void PlaybackEngine::setPaused(bool paused)
 
 void PlaybackEngine::setEndReached(bool reached)
 {
+    if (reached && m_live && m_status == ItemStatus::loaded) {
+        setFailed(QStringLiteral("The live stream stopped: its playlist could not be read"));
+        return;
+    }
     if (m_endReached == reached)
         return;
     m_endReached = reached;

@@ -130,6 +130,7 @@ private:
     int m_selectedAudioTrack = -1;
     double m_indicatedBitrate;
     quint64 m_generation = 0;
+    bool m_live = false;
     std::vector<std::shared_ptr<PlaybackCompletion<LoadOutcome>>> m_loadWaits;
     std::vector<std::shared_ptr<PlaybackCompletion<bool>>> m_seekWaits;
 };

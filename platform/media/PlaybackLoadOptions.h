@@ -8,6 +8,9 @@ struct PlaybackLoadOptions
 {
     // The audio language to start with ("ru"); empty: the item's default track.
     QString preferredAudioLanguage;
+    // A live stream has no end: reaching one means its playlist could not be read any more, and the
+    // item fails.
+    bool live = false;
 
     friend bool operator==(const PlaybackLoadOptions &, const PlaybackLoadOptions &) = default;
 };

@@ -58,7 +58,19 @@ FocusScope {
         onSwiped: velocity => viewModel.swipe(velocity)
     }
 
+    // The error text stands on the background once the picture is gone, and on a dimmed card over a
+    // channel that goes on playing.
+    Rectangle {
+        anchors.centerIn: errorText
+        width: errorText.paintedWidth + 80
+        height: errorText.paintedHeight + 48
+        radius: 16
+        color: "#b3000000"
+        visible: errorText.visible
+    }
+
     Text {
+        id: errorText
         objectName: "tvPlayerError"
         anchors.centerIn: parent
         width: parent.width - 160

@@ -42,6 +42,9 @@ TVPlayerViewModel::TVPlayerViewModel(PlaybackEngine *engine, QObject *parent)
 {
     if (m_engine && !m_engine->parent())
         m_engine->setParent(this);
+    if (m_engine)
+        // Queued: the engine is not stopped from inside its own report.
+        connect(m_engine, &PlaybackEngine::itemChanged, this, &TVPlayerViewModel::checkStream, Qt::QueuedConnection);
 }
 
 TVPlayerViewModel::~TVPlayerViewModel()
@@ -52,6 +55,7 @@ TVPlayerViewModel::~TVPlayerViewModel()
 QCoro::Task<> TVPlayerViewModel::start(QUuid channelId)
 {
     const quint64 generation = ++m_generation;
+    endReloads();
     QPointer<TVPlayerViewModel> self(this);
     std::vector<ChannelModelPtr> channels;
     try {
@@ -92,8 +96,9 @@ QCoro::Task<> TVPlayerViewModel::loadStream()
             qInfo().noquote() << "Error when load channel stream";
             if (attempt > 2) {
                 // A black screen would say nothing: the old channel stops and the screen says why.
+                m_streamPlaying = false;
                 m_engine->stop();
-                setErrorMessage(playbackError);
+                failStream();
                 co_return;
             }
             ++attempt;
@@ -102,37 +107,119 @@ QCoro::Task<> TVPlayerViewModel::loadStream()
         if (!self || generation != m_generation)
             co_return;
         if (!answer.url) {
-            // The channel shown cannot be played (a subscription channel, say): the previous one stops.
-            m_engine->stop();
+            // The channel cannot be played here (a subscription channel, say): one that plays goes on
+            // playing under the service's word; without one the word stays.
             const bool hasText = answer.error && !answer.error->message.isEmpty();
-            setErrorMessage(hasText ? answer.error->message : playbackError);
+            const QString message = hasText ? answer.error->message : playbackError;
+            if (m_streamPlaying && m_engine->isLoaded()) {
+                showNotice(message);
+            } else {
+                m_engine->stop();
+                endReloads();
+                setErrorMessage(message);
+            }
             co_return;
         }
         const auto address = PlayerItemHelper::streamURL(*answer.url);
         if (!address) {
+            m_streamPlaying = false;
             m_engine->stop();
+            endReloads();
             setErrorMessage(playbackError);
             co_return;
         }
-        m_engine->load(*address);
+        m_streamPlaying = false;
+        PlaybackLoadOptions options;
+        options.live = true;
+        m_engine->load(*address, options);
         m_engine->play();
         QPointer<PlaybackEngine> engine(m_engine);
         const auto outcome = co_await m_engine->waitUntilLoaded(loadBound);
         if (!self || !engine || generation != m_generation)
             co_return;
         if (outcome == PlaybackEngine::LoadOutcome::loaded) {
+            m_streamPlaying = true;
+            m_stillTicks = 0;
+            m_lastTime = m_engine->currentTime();
+            m_timeMoved = false;
+            m_reloadPause = 0;
+            m_reloadIn.reset();
+            m_noticeLeft = 0;
             setErrorMessage(QString());
+            // It may have failed already, before this resumed.
+            checkStream();
             co_return;
         }
         if (outcome == PlaybackEngine::LoadOutcome::stopped)
             co_return;
         qInfo().noquote() << QStringLiteral("playNext. AVPlayer current item error: ") + m_engine->itemError();
         if (attempt >= 2) {
-            setErrorMessage(playbackError);
+            failStream();
             co_return;
         }
         ++attempt;
     }
+}
+
+void TVPlayerViewModel::checkStream()
+{
+    if (m_streamPlaying && m_engine && m_engine->itemStatus() == PlaybackEngine::ItemStatus::failed)
+        streamLost(m_engine->itemError());
+}
+
+void TVPlayerViewModel::streamLost(const QString &reason)
+{
+    m_streamPlaying = false;
+    qInfo().noquote() << QStringLiteral("Live stream lost: ") + reason;
+    // No frozen picture: the error text stands on the background until the stream is back.
+    m_engine->stop();
+    failStream();
+}
+
+void TVPlayerViewModel::failStream()
+{
+    m_noticeLeft = 0;
+    setErrorMessage(playbackError);
+    scheduleReload();
+}
+
+void TVPlayerViewModel::scheduleReload()
+{
+    m_reloadPause = m_reloadPause == 0 ? firstReloadPause : std::min(2 * m_reloadPause, longestReloadPause);
+    m_reloadIn = m_reloadPause;
+}
+
+void TVPlayerViewModel::endReloads()
+{
+    m_reloadPause = 0;
+    m_reloadIn.reset();
+}
+
+void TVPlayerViewModel::showNotice(const QString &message)
+{
+    m_noticeLeft = noticeTicks;
+    setErrorMessage(message);
+}
+
+void TVPlayerViewModel::watchForStall()
+{
+    if (!m_streamPlaying || !m_engine->isLoaded() || m_engine->isPaused()) {
+        m_stillTicks = 0;
+        return;
+    }
+    const double time = m_engine->currentTime();
+    // A time the engine does not know says nothing about a stall, nor does one that has not moved yet
+    // since the load.
+    if (!std::isfinite(time) || time != m_lastTime) {
+        m_timeMoved = m_timeMoved || (std::isfinite(time) && std::isfinite(m_lastTime));
+        m_lastTime = time;
+        m_stillTicks = 0;
+        return;
+    }
+    if (!m_timeMoved)
+        return;
+    if (++m_stillTicks >= stallTicks)
+        streamLost(QStringLiteral("the picture stood still for %1 s").arg(stallTicks));
 }
 
 QCoro::Task<> TVPlayerViewModel::loadCurrentProgram()
@@ -161,6 +248,7 @@ QCoro::Task<> TVPlayerViewModel::loadCurrentProgram()
 QCoro::Task<> TVPlayerViewModel::switchChannel(double velocity)
 {
     const quint64 generation = ++m_generation;
+    endReloads();
     QPointer<TVPlayerViewModel> self(this);
     const QUuid from = m_item->id;
     if (velocity > 0)
@@ -206,6 +294,8 @@ QCoro::Task<> TVPlayerViewModel::previousChannel(QUuid from, quint64 generation)
 void TVPlayerViewModel::stop()
 {
     ++m_generation;
+    endReloads();
+    m_streamPlaying = false;
     if (m_engine)
         m_engine->stop();
 }
@@ -239,7 +329,16 @@ void TVPlayerViewModel::tick()
     if (stoppedNow) {
         stop();
         Q_EMIT inactivityStopped();
+        return;
     }
+    if (m_noticeLeft > 0 && --m_noticeLeft == 0 && m_streamPlaying)
+        setErrorMessage(QString());
+    if (m_reloadIn && --*m_reloadIn <= 0) {
+        m_reloadIn.reset();
+        loadStream();
+    }
+    // After the countdown: a stall found now waits its whole pause.
+    watchForStall();
 }
 
 void TVPlayerViewModel::swipe(double velocity)

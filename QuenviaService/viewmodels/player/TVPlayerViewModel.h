@@ -23,6 +23,10 @@ namespace quenvia {
 // Every start, switch and stop moves the generation on: an answer (channel list, stream, programme)
 // that arrives for an older one changes nothing, so after quick swipes only the channel now shown
 // plays, and nothing plays after stop(). The engine is owned when it has no parent.
+//
+// A live stream that fails, ends or stands still while it plays, and a channel whose stream cannot be
+// had, shows the error text and is loaded again by the clock after a pause that grows (1, 2, 4 ... 30
+// ticks) until it plays; a switch, a new start and stop() end the repeats.
 class TVPlayerViewModel : public QObject
 {
     Q_OBJECT
@@ -46,6 +50,13 @@ class TVPlayerViewModel : public QObject
 
 public:
     static constexpr int programBarTicks = 10;
+    // The pause before the first reload of a lost stream, and the longest one, in ticks.
+    static constexpr int firstReloadPause = 1;
+    static constexpr int longestReloadPause = 30;
+    // Ticks a playing stream's time may stand still before it counts as lost.
+    static constexpr int stallTicks = 6;
+    // Ticks a message stays over a channel that goes on playing.
+    static constexpr int noticeTicks = 5;
     // The bound on one load of the live playlist.
     static constexpr std::chrono::milliseconds loadBound{20000};
 
@@ -89,6 +100,10 @@ public:
     std::optional<int> nonActiveWatchTime() const { return m_nonActiveWatchTime; }
     bool isProgramBarShown() const { return m_showProgramBarTime.has_value() && hasProgram(); }
     bool isStoppedForInactivity() const { return !m_nonActiveWatchTime.has_value(); }
+    // A stream this player loaded plays (it may still stand still).
+    bool isStreamPlaying() const { return m_streamPlaying; }
+    // Ticks left to the next reload of a lost stream; none when none is due.
+    std::optional<int> reloadIn() const { return m_reloadIn; }
 
     // The elapsed fraction of a programme at now, held to 0...1 (0 when it has no length).
     static double elapsedFraction(const QDateTime &start, const QDateTime &end, const QDateTime &now);
@@ -110,6 +125,16 @@ private:
     void setErrorMessage(const QString &message);
     void refreshProgramProgress();
     void restartCounters();
+    // The engine's report about the stream that plays.
+    void checkStream();
+    void streamLost(const QString &reason);
+    // The stream could not be had: the error text, and a reload after the next, longer pause.
+    void failStream();
+    void scheduleReload();
+    void endReloads();
+    // A message over the picture that goes on playing, for a few ticks.
+    void showNotice(const QString &message);
+    void watchForStall();
 
     QPointer<PlaybackEngine> m_engine;
     ChannelModelPtr m_item;
@@ -119,6 +144,14 @@ private:
     quint64 m_generation = 0;
     std::optional<int> m_showProgramBarTime;
     std::optional<int> m_nonActiveWatchTime;
+    // A stream this player loaded has loaded and has not been stopped or replaced since.
+    bool m_streamPlaying = false;
+    int m_reloadPause = 0;
+    std::optional<int> m_reloadIn;
+    int m_noticeLeft = 0;
+    double m_lastTime = 0;
+    bool m_timeMoved = false;
+    int m_stillTicks = 0;
 };
 
 } // namespace quenvia

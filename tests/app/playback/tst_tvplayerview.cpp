@@ -4,6 +4,7 @@
 #include "ApiTestSupport.h"
 #include "constants/PlayerConst.h"
 #include "platform/media/PlaybackEngine.h"
+#include "viewmodels/player/TVPlayerViewModel.h"
 #include "viewmodels/shell/NavigationCoordinator.h"
 #include "viewmodels/shell/UserInfo.h"
 
@@ -109,7 +110,8 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(bar->isVisible(), 5000);
         keep(view, QStringLiteral("tv-next-channel.png"));
 
-        // On to the subscription channel: no rights, the old video stops and the answer's text shows.
+        // On to the subscription channel: no rights; the channel before goes on playing under the answer's
+        // text, which goes after a few ticks.
         int premium = -1;
         for (size_t i = 0; i < channels.size(); ++i)
             if (channels[i].premium) {
@@ -118,19 +120,22 @@ private Q_SLOTS:
             }
         QVERIFY(premium > 1);
         for (int i = 1; i < premium; ++i) {
+            QTRY_VERIFY_WITH_TIMEOUT(engine->isLoaded(), 20000);
             QTest::keyClick(&view, Qt::Key_Right);
             QTRY_COMPARE(viewModel->property("channelId").toString(), QString::fromStdString(channels.at(i + 1).id));
         }
         QTRY_COMPARE(viewModel->property("errorMessage").toString(), QStringLiteral("Канал доступен по подписке"));
-        QVERIFY(!engine->hasItem());
+        QVERIFY(engine->isLoaded());
         QVERIFY(child(view, "tvPlayerError")->isVisible());
+        const double playing = engine->currentTime();
+        QTRY_VERIFY_WITH_TIMEOUT(engine->currentTime() > playing + 0.5, 10000);
         QTest::qWait(300);
         keep(view, QStringLiteral("tv-subscription-channel.png"));
-        // Not the old channel's last picture behind the text.
-        const QImage shown = view.grabWindow();
-        for (int y = 0; y < 300; y += 10)
-            for (int x = 0; x < 300; x += 10)
-                QVERIFY2(qGray(shown.pixel(x, y)) < 40, qPrintable(QStringLiteral("%1,%2").arg(x).arg(y)));
+        for (int i = 0; i < TVPlayerViewModel::noticeTicks; ++i)
+            QMetaObject::invokeMethod(viewModel, "tick");
+        QVERIFY(viewModel->property("errorMessage").toString().isEmpty());
+        QVERIFY(!child(view, "tvPlayerError")->isVisible());
+        QVERIFY(engine->isLoaded());
 
         // Back to a free channel, then the inactivity stop.
         QTest::keyClick(&view, Qt::Key_Left);

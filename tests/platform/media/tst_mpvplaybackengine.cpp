@@ -120,6 +120,7 @@ private Q_SLOTS:
     void stalledServerFailsAtTheBound();
     void signedAddressStaysOutOfTheOutput();
     void livePlaylistPlays();
+    void liveStreamWhosePlaylistGoesAwayFails();
     void destroyedWhileLoadAndSeekPending();
 
 private:
@@ -387,6 +388,33 @@ void TestMpvPlaybackEngine::livePlaylistPlays()
     const double start = engine.currentTime();
     QTRY_VERIFY_WITH_TIMEOUT(engine.currentTime() > start + 1.0, 15000);
     QVERIFY(engine.itemError().isEmpty());
+}
+
+void TestMpvPlaybackEngine::liveStreamWhosePlaylistGoesAwayFails()
+{
+    const auto &channel = m_server->demo()->liveTv().channels().front();
+    const QUrl live(QString::fromStdString(m_server->demo()->liveTv().streamUrl(channel)) + "/playlist.m3u8");
+    MpvPlaybackEngine engine(testSettings());
+    PlaybackLoadOptions options;
+    options.live = true;
+    engine.load(live, options);
+    engine.play();
+    QCOMPARE(QCoro::waitFor(engine.waitUntilLoaded(20s)), Outcome::loaded);
+    QTRY_VERIFY_WITH_TIMEOUT(engine.currentTime() > 0.5, 15000);
+
+    // The service goes away: the playlist is not to be had any more. What was listed plays out, then the
+    // item fails instead of standing on its last frame.
+    m_server->on("GET", live.path().toStdString(), {503, "down", "text/plain", {}, 0});
+    QTRY_COMPARE_WITH_TIMEOUT(engine.itemStatus(), PlaybackEngine::ItemStatus::failed, 40000);
+    QVERIFY(!engine.itemError().isEmpty());
+
+    // Back again: a new load plays.
+    m_server->clearScripts();
+    engine.load(live, options);
+    engine.play();
+    QCOMPARE(QCoro::waitFor(engine.waitUntilLoaded(20s)), Outcome::loaded);
+    const double start = engine.currentTime();
+    QTRY_VERIFY_WITH_TIMEOUT(engine.currentTime() > start + 1.0, 15000);
 }
 
 void TestMpvPlaybackEngine::destroyedWhileLoadAndSeekPending()

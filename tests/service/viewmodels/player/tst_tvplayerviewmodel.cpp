@@ -107,7 +107,7 @@ class TestTVPlayerViewModel : public QObject
     {
         auto &player = makePlayer();
         QCoro::waitFor(player.start(uuid(n)));
-        if (!QTest::qWaitFor([&] { return m_engine->isLoaded(); }, 5000))
+        if (!QTest::qWaitFor([&] { return m_engine->isLoaded() && player.isStreamPlaying(); }, 5000))
             qWarning() << "channel" << n << "did not start";
         return player;
     }
@@ -228,22 +228,129 @@ private Q_SLOTS:
         QVERIFY(!player.hasProgram()); // the second channel's programme came late
     }
 
-    void subscriptionChannelWithoutRightsStopsTheOldVideo()
+    void aSubscriptionChannelKeepsTheOldOnePlayingUnderItsWord()
     {
         auto &player = playing(1);
-        m_server.on("GET", streamPath(2),
-                    json(text(Json{{"error", {{"code", 403}, {"message", "Канал доступен по подписке"}}},
-                                   {"subscriptions", Json::array()}})));
+        const auto subscription = json(text(Json{{"error", {{"code", 403}, {"message", "Канал доступен по подписке"}}},
+                                                 {"subscriptions", Json::array()}}));
+        m_server.on("GET", streamPath(2), subscription);
         m_engine->clearJournal();
         player.swipe(1000);
         QTRY_COMPARE(player.errorMessage(), QStringLiteral("Канал доступен по подписке"));
-        QCOMPARE(m_engine->journal(), QStringList{"stop"});
-        QVERIFY(!m_engine->hasItem());
+        QVERIFY(m_engine->journal().isEmpty());
+        QVERIFY(m_engine->isLoaded());
+        // The word goes after a few ticks; the picture never stopped.
+        for (int tick = 1; tick < TVPlayerViewModel::noticeTicks; ++tick)
+            player.tick();
+        QCOMPARE(player.errorMessage(), QStringLiteral("Канал доступен по подписке"));
+        player.tick();
+        QVERIFY(player.errorMessage().isEmpty());
+        QVERIFY(m_engine->isLoaded());
+        QVERIFY(!player.reloadIn());
+
+        // Opened on such a channel, nothing plays and the word stays.
+        m_player.reset();
+        auto &direct = makePlayer();
+        QCoro::waitFor(direct.start(uuid(2)));
+        QTRY_COMPARE(direct.errorMessage(), QStringLiteral("Канал доступен по подписке"));
+        for (int tick = 0; tick < 2 * TVPlayerViewModel::noticeTicks; ++tick)
+            direct.tick();
+        QCOMPARE(direct.errorMessage(), QStringLiteral("Канал доступен по подписке"));
+        QVERIFY(!direct.reloadIn());
 
         // Without a message of its own, the answer gets the general one.
         m_server.on("GET", streamPath(3), json("{}"));
-        player.swipe(1000);
+        direct.swipe(1000);
+        QTRY_COMPARE(direct.errorMessage(), QStringLiteral("Ошибка воспроизведения. Попробуйте позже"));
+    }
+
+    void aLostStreamComesBackByItself_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("the stream ends") << "end";
+        QTest::newRow("the item fails") << "fail";
+        QTest::newRow("the picture stands still") << "still";
+    }
+
+    void aLostStreamComesBackByItself()
+    {
+        QFETCH(QString, how);
+        auto &player = playing(1);
+        // The service is down: the stream fails, and so does every request for it.
+        m_server.on("GET", streamPath(1), json("{}", 404));
+        if (how == "end") {
+            m_engine->reachEnd();
+        } else if (how == "fail") {
+            m_engine->failItem(QStringLiteral("Playback failed: loading failed"));
+        } else {
+            m_engine->setTime(40);
+            // The first tick sees the time; it stands still through the next ones.
+            for (int tick = 0; tick <= TVPlayerViewModel::stallTicks; ++tick) {
+                QCOMPARE(player.errorMessage(), QString());
+                player.tick();
+            }
+        }
         QTRY_COMPARE(player.errorMessage(), QStringLiteral("Ошибка воспроизведения. Попробуйте позже"));
+        // No frozen picture behind the word.
+        QVERIFY(!m_engine->hasItem());
+
+        // The pause before each reload grows up to 30 ticks.
+        QList<int> pauses;
+        for (int round = 0; round < 7; ++round) {
+            QVERIFY(player.reloadIn());
+            const int pause = *player.reloadIn();
+            pauses.append(pause);
+            const int before = m_server.count("GET", streamPath(1));
+            for (int tick = 1; tick < pause; ++tick)
+                player.tick();
+            QCOMPARE(m_server.count("GET", streamPath(1)), before);
+            player.tick();
+            QTRY_VERIFY(m_server.count("GET", streamPath(1)) > before);
+            QTRY_VERIFY(player.reloadIn().has_value());
+        }
+        QCOMPARE(pauses, (QList<int>{1, 2, 4, 8, 16, 30, 30}));
+
+        // The service is back: the next reload plays without a key, and the word goes.
+        m_server.on("GET", streamPath(1), streamAnswer(1));
+        m_engine->clearJournal();
+        for (int tick = 0; tick < 30 && !m_engine->isLoaded(); ++tick) {
+            player.tick();
+            QTest::qWait(20);
+        }
+        QTRY_VERIFY(m_engine->isLoaded());
+        QCOMPARE(m_engine->journal(), (QStringList{playlistOf(1), "play"}));
+        QVERIFY(player.errorMessage().isEmpty());
+        QVERIFY(!player.reloadIn());
+    }
+
+    void leavingOrSwitchingEndsTheReloads()
+    {
+        auto &player = playing(1);
+        m_server.on("GET", streamPath(1), json("{}", 404));
+        m_engine->failItem(QStringLiteral("Playback failed"));
+        QTRY_VERIFY(player.reloadIn());
+        player.disappear();
+        QVERIFY(!player.reloadIn());
+        const int before = m_server.count("GET", streamPath(1));
+        for (int tick = 0; tick < 40; ++tick)
+            player.tick();
+        QTest::qWait(100);
+        QCOMPARE(m_server.count("GET", streamPath(1)), before);
+
+        // A switch plays the next channel and repeats nothing of the lost one.
+        auto &other = playing(1);
+        m_engine->failItem(QStringLiteral("Playback failed"));
+        QTRY_VERIFY(other.reloadIn());
+        other.swipe(1000);
+        QVERIFY(!other.reloadIn());
+        QTRY_VERIFY(m_engine->isLoaded());
+        QCOMPARE(shownChannel(), QString::fromStdString(idText(uuid(2))));
+        const int lost = m_server.count("GET", streamPath(1));
+        for (int tick = 0; tick < 40; ++tick)
+            other.tick();
+        QTest::qWait(100);
+        QCOMPARE(m_server.count("GET", streamPath(1)), lost);
+        QVERIFY(other.errorMessage().isEmpty());
     }
 
     void stopBeforeADelayedAnswerPlaysNothing()
