@@ -3,14 +3,17 @@ import QtQuick
 import Quenvia
 
 // The TV tab: "Каналы" over a grid of channel cards with the programme each
-// has on air. The list reloads every minute while the tab is on screen;
-// leaving the tab drops it, so it loads afresh on the way back. The focus
-// starts on the first channel.
+// has on air. The list reloads every minute while it is on screen; selecting
+// another tab drops it, so it loads afresh on the way back, while a screen
+// pushed over it (a channel's player) leaves it as it was, with the focus on
+// the card that was opened. The focus starts on the first channel.
 FocusScope {
     id: root
 
-    // The tab screen is the selected, visible one.
-    property bool shown: visible
+    // The TV tab is the selected one (whether or not a pushed screen covers it).
+    property bool selected: true
+    // On screen: selected and not covered.
+    readonly property bool shown: visible
     readonly property alias viewModel: viewModel
 
     TVViewModel {
@@ -18,12 +21,15 @@ FocusScope {
         active: root.shown
     }
 
+    onSelectedChanged: {
+        if (!selected)
+            viewModel.reset()
+    }
+
     // The idle view asks for the load only once, maybe while the tab was
     // already hidden: a return to the tab with nothing loaded asks again.
     onShownChanged: {
-        if (!shown)
-            viewModel.reset()
-        else if (viewModel.status === ViewModelStatus.Idle)
+        if (shown && viewModel.status === ViewModelStatus.Idle)
             viewModel.loadChannels()
     }
 

@@ -138,6 +138,7 @@ Item {
         id: tvComponent
         TVView {
             objectName: "tvView"
+            selected: root.tab === TabSelection.Tv
         }
     }
 

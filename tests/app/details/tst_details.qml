@@ -7,6 +7,8 @@ Item {
     width: 1920
     height: 1080
 
+    Component { id: signalSpy; SignalSpy {} }
+
     Component {
         id: contentComponent
         ContentView {
@@ -124,6 +126,30 @@ Item {
             tryVerify(() => grid() !== null && grid().count > 0, 10000)
             keyClick(Qt.Key_Down)
             tryVerify(() => grid().currentItem !== null && grid().currentIndex === 0)
+        }
+
+        // Back from a channel's player: the list as it was, the focus on the card that was opened.
+        function test_tvTabKeepsItsPlaceUnderAChannel() {
+            const content = makeContent(false)
+            content.controller.selection = TabSelection.Tv
+            tryVerify(() => findChild(content, "channelGrid") !== null && findChild(content, "channelGrid").count > 2, 10000)
+            const shownGrid = findChild(content, "channelGrid")
+            keyClick(Qt.Key_Down)
+            keyClick(Qt.Key_Right)
+            keyClick(Qt.Key_Right)
+            const card = scene.Window.activeFocusItem
+            compare(shownGrid.currentIndex, 2)
+            const tv = findChild(content, "tvView")
+            const changes = createTemporaryObject(signalSpy, scene, {target: tv.viewModel, signalName: "stateChanged"})
+            keyClick(Qt.Key_Return)
+            compare(content.coordinator.top.kind, RouteKind.TvPlayer)
+            wait(300)
+            keyClick(Qt.Key_Escape)
+            compare(content.coordinator.depth, 0)
+            tryVerify(() => scene.Window.activeFocusItem === card)
+            compare(findChild(content, "channelGrid"), shownGrid)
+            compare(changes.count, 0)
+            compare(tv.viewModel.status, ViewModelStatus.Loaded)
         }
 
         // Leaving the TV tab drops its list; coming back loads it again, also after only passing over it.
