@@ -151,4 +151,30 @@ QCoro::Task<bool> BaseApiClient::deliver(Call call)
     co_return response.isSuccess();
 }
 
+QCoro::Task<SendResult> BaseApiClient::sendReporting(ApiPath path, HttpMethod method,
+                                                     std::optional<ApiParameters> parameters) const
+{
+    return deliverReporting(prepare(std::move(path), method, std::move(parameters)));
+}
+
+QCoro::Task<SendResult> BaseApiClient::deliverReporting(Call call)
+{
+    if (call.error)
+        co_return SendResult::rejected;
+    const HttpResponse response = co_await HttpSession::shared().perform(std::move(call.request));
+    if (response.isSuccess())
+        co_return SendResult::delivered;
+    switch (response.error->kind()) {
+    case ApiError::Kind::transport:
+    case ApiError::Kind::cancelled:
+        co_return SendResult::unanswered;
+    case ApiError::Kind::status: {
+        const int status = response.error->httpStatus().value_or(0);
+        co_return status >= 500 || status == 408 || status == 429 ? SendResult::unanswered : SendResult::rejected;
+    }
+    default:
+        co_return SendResult::rejected;
+    }
+}
+
 } // namespace quenvia

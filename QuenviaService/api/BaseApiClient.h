@@ -18,6 +18,17 @@ namespace quenvia {
 
 enum class HttpMethod { get, post, put, patch, del };
 
+// How a call whose answer nobody reads ended.
+enum class SendResult {
+    // A 2xx answer arrived.
+    delivered,
+    // The service answered no, or the call could not be built: sending it again changes nothing.
+    rejected,
+    // No answer (no connection, a time-out, a dropped connection) or a 5xx, 408 or 429 after the
+    // session's retries: the same call may succeed later.
+    unanswered,
+};
+
 // The base of every REST client: two generic calls on the shared session.
 // Clients hold no state beyond the optional owner and are made per call:
 //
@@ -45,6 +56,9 @@ public:
     // Sends one call whose answer nobody reads. Never throws; true when a 2xx
     // answer arrived (after the retries).
     QCoro::Task<bool> send(ApiPath path, HttpMethod method, std::optional<ApiParameters> parameters = {}) const;
+    // The same, telling a refusal from a call that got no answer.
+    QCoro::Task<SendResult> sendReporting(ApiPath path, HttpMethod method,
+                                          std::optional<ApiParameters> parameters = {}) const;
 
     // The API's date rule: a JSON number is seconds since 1970 UTC; a string
     // is an internet date-time with a fraction, then without one, then a
@@ -73,6 +87,7 @@ protected:
 private:
     static QCoro::Task<HttpResponse> execute(Call call);
     static QCoro::Task<bool> deliver(Call call);
+    static QCoro::Task<SendResult> deliverReporting(Call call);
 
     template <class T>
     static QCoro::Task<T> decodeAnswer(Call call)

@@ -7,6 +7,12 @@ QCoro::Task<bool> BookmarksApiClient::saveBookmark(const QUuid &assetId, qint64 
     return send(ApiPath("v1/bookmarks/assets/").segment(assetId), HttpMethod::post, ApiParameters().set("position", position));
 }
 
+QCoro::Task<SendResult> BookmarksApiClient::saveBookmarkReporting(const QUuid &assetId, qint64 position) const
+{
+    return sendReporting(ApiPath("v1/bookmarks/assets/").segment(assetId), HttpMethod::post,
+                         ApiParameters().set("position", position));
+}
+
 QCoro::Task<std::vector<BookmarkDto>> BookmarksApiClient::getBookmark(const QUuid &assetId) const
 {
     return request<std::vector<BookmarkDto>>(ApiPath("v1/bookmarks/assets/").segment(assetId), HttpMethod::get);

@@ -199,6 +199,15 @@ FocusScope {
             engine: root.viewModel.engine
         }
 
+        // Covers the video until it plays where it resumes (the surface itself keeps rendering, as the
+        // engine's load waits for it).
+        Rectangle {
+            objectName: "videoCover"
+            anchors.fill: parent
+            visible: !root.viewModel.isPictureShown
+            color: Theme.backgroundColor
+        }
+
         // A tap or click on the video toggles playback.
         TapHandler {
             onTapped: root.viewModel.playPauseCommand()

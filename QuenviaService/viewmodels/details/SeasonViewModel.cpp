@@ -1,6 +1,7 @@
 #include "viewmodels/details/SeasonViewModel.h"
 
 #include "services/BookmarkService.h"
+#include "viewmodels/player/LeavingSaves.h"
 
 #include <QDebug>
 
@@ -11,6 +12,20 @@ namespace quenvia {
 SeasonViewModel::SeasonViewModel(QUuid serialId, std::vector<SeasonModel> seasons, QObject *parent)
     : QObject(parent), m_serialId(serialId), m_seasons(std::move(seasons)), m_rows(new SeasonRowModel(this))
 {
+    // A player closing over this screen saves its position after the screen has fetched its marks:
+    // once the service has that save, the marks are fetched again.
+    connect(&LeavingSaves::instance(), &LeavingSaves::saveSettled, this, [this](QUuid assetId) {
+        if (m_state.value() && holdsEpisode(assetId))
+            loadSeasons(m_serialId, m_seasons);
+    });
+}
+
+bool SeasonViewModel::holdsEpisode(QUuid assetId) const
+{
+    return std::any_of(m_seasons.begin(), m_seasons.end(), [&](const SeasonModel &season) {
+        return season.episodes && std::any_of(season.episodes->begin(), season.episodes->end(),
+                                              [&](const AssetModel &episode) { return episode.id == assetId; });
+    });
 }
 
 void SeasonViewModel::setSource(QUuid serialId, std::vector<SeasonModel> seasons)

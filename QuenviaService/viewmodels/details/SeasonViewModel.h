@@ -19,7 +19,8 @@ namespace quenvia {
 
 // The seasons screen's state: the seasons the series page handed over, with the resume
 // positions of the series' bookmarks written into their episodes. The bookmarks are fetched
-// again every time the screen is shown again, so a return from the player shows fresh marks.
+// again every time the screen is shown again, and once a player's leaving save of one of its
+// episodes has its answer, so a return from the player shows fresh marks.
 class SeasonViewModel : public QObject
 {
     Q_OBJECT
@@ -64,6 +65,7 @@ Q_SIGNALS:
 
 private:
     void setState(ViewModelState<std::vector<SeasonModel>> state);
+    bool holdsEpisode(QUuid assetId) const;
     static QCoro::Task<void> runLoad(QPointer<SeasonViewModel> self, quint64 generation, QUuid serialId,
                                      std::vector<SeasonModel> seasons);
 

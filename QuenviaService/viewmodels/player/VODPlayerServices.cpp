@@ -29,7 +29,7 @@ VODPlayerServices VODPlayerServices::api()
     services.getAsset = [](QObject *owner, QUuid id) { return AssetApiClient(owner).getAsset(id); };
     services.getBookmarks = [](QObject *owner, QUuid id) { return BookmarksApiClient(owner).getBookmark(id); };
     services.saveBookmark = [](QObject *owner, QUuid id, qint64 position) {
-        return BookmarksApiClient(owner).saveBookmark(id, position);
+        return BookmarksApiClient(owner).saveBookmarkReporting(id, position);
     };
     services.setWatched = reportWatched;
     services.seriesBookmarks = [](QObject *owner, QUuid id) { return BookmarkService(owner).getAssetBookmarksMap(id); };

@@ -1,6 +1,7 @@
 #pragma once
 #include "dto/asset/AssetDto.h"
 #include "dto/asset/BookmarkDto.h"
+#include "api/BaseApiClient.h"
 #include "dto/enums/ComplaintType.h"
 
 #include <QObject>
@@ -23,8 +24,8 @@ struct VODPlayerServices
     std::function<QCoro::Task<AssetDto>(QObject *owner, QUuid assetId)> getAsset;
     // The asset's bookmarks; throws ApiError (a failed read is not "no bookmark").
     std::function<QCoro::Task<std::vector<BookmarkDto>>(QObject *owner, QUuid assetId)> getBookmarks;
-    // True when the server took the position.
-    std::function<QCoro::Task<bool>(QObject *owner, QUuid assetId, qint64 position)> saveBookmark;
+    // Whether the server took the position, refused it, or gave no answer.
+    std::function<QCoro::Task<SendResult>(QObject *owner, QUuid assetId, qint64 position)> saveBookmark;
     // True when the server took the report.
     std::function<QCoro::Task<bool>(QObject *owner, QUuid assetId, qint64 totalDuration)> setWatched;
     // The episodes' bookmarks under a series, by episode id; empty after a failed read.

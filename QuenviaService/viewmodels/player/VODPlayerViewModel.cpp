@@ -1,5 +1,7 @@
 #include "viewmodels/player/VODPlayerViewModel.h"
 
+#include "viewmodels/player/LeavingSaves.h"
+
 #include "api/ApiError.h"
 #include "extensions/DateExtensions.h"
 #include "extensions/TimeIntervalExtensions.h"
@@ -59,27 +61,11 @@ bool isFinitePositive(double value)
     return std::isfinite(value) && value > 0;
 }
 
-// Saves of players that have gone and are not answered yet (GUI thread only).
-int g_leavingSaves = 0;
-
-QCoro::Task<> countedLeavingSave(QCoro::Task<bool> save)
-{
-    ++g_leavingSaves;
-    co_await std::move(save);
-    --g_leavingSaves;
-}
-
 } // namespace
 
 bool VODPlayerViewModel::finishLeavingSaves(std::chrono::milliseconds bound)
 {
-    const QDeadlineTimer deadline(bound);
-    // Wakes the wait below now and then, so the deadline is seen without other events.
-    QTimer wake;
-    wake.start(20);
-    while (g_leavingSaves > 0 && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    return g_leavingSaves == 0;
+    return LeavingSaves::instance().finish(bound);
 }
 
 VODPlayerViewModel::VODPlayerViewModel(QObject *parent)
@@ -99,6 +85,9 @@ VODPlayerViewModel::VODPlayerViewModel(PlaybackEngine *engine, VODPlayerServices
     // The app's quit ends the event loop before the screens go: the position is saved while it still runs.
     if (auto *app = QCoreApplication::instance())
         connect(app, &QCoreApplication::aboutToQuit, this, &VODPlayerViewModel::saveOnLeave);
+    // While paused no tick runs: the shown time and duration follow the engine's reports.
+    connect(m_engine, &PlaybackEngine::durationChanged, this, &VODPlayerViewModel::followEngine);
+    connect(m_engine, &PlaybackEngine::currentTimeChanged, this, &VODPlayerViewModel::followEngine);
 }
 
 VODPlayerViewModel::~VODPlayerViewModel()
@@ -196,6 +185,8 @@ QCoro::Task<> VODPlayerViewModel::startPlayback(QUuid assetId)
 {
     QPointer<VODPlayerViewModel> self(this);
     const quint64 session = ++m_session;
+    m_started = false;
+    setPictureShown(false);
     m_playingId.reset();
     m_playNextFailedFor.reset();
     for (int attempt = 1;; ++attempt) {
@@ -256,8 +247,11 @@ QCoro::Task<> VODPlayerViewModel::startPlayback(QUuid assetId)
         }
         if (bookmark)
             resumeAt(*bookmark);
+        else
+            setPictureShown(true);
         m_playingId = m_item.id;
         m_bookmarkReadFailed = bookmarkReadFailed;
+        m_started = true;
         loadAudioTracks();
         setErrorMessage(QString());
         refreshDuration();
@@ -270,13 +264,32 @@ void VODPlayerViewModel::resumeAt(const BookmarkDto &bookmark)
 {
     if (!VODPlayerRules::resumesAt(bookmark.position, m_engine->duration())) {
         m_engine->play();
+        setPictureShown(true);
         return;
     }
-    m_engine->seek(double(bookmark.position));
+    showPictureOnLanding(m_engine->seek(double(bookmark.position)));
     if (VODPlayerRules::asksToContinue(bookmark.createdDate, QDateTime::currentDateTime()))
         setFlag(m_isContinueWatchDialog, true);
     else
         m_engine->play();
+}
+
+QCoro::Task<> VODPlayerViewModel::showPictureOnLanding(QCoro::Task<bool> seek)
+{
+    QPointer<VODPlayerViewModel> self(this);
+    const quint64 session = m_session;
+    co_await std::move(seek);
+    // Landed or not, the picture is what the engine has now.
+    if (isCurrent(self, session))
+        setPictureShown(true);
+}
+
+void VODPlayerViewModel::setPictureShown(bool shown)
+{
+    if (m_isPictureShown == shown)
+        return;
+    m_isPictureShown = shown;
+    Q_EMIT pictureShownChanged();
 }
 
 void VODPlayerViewModel::start(const QString &assetId)
@@ -339,7 +352,7 @@ void VODPlayerViewModel::loadAudioTracks()
 
 void VODPlayerViewModel::selectAudioTrack(int index)
 {
-    if (!m_engine->isLoaded() || index < 0 || index >= m_engine->audioTracks().size())
+    if (!m_started || !m_engine->isLoaded() || index < 0 || index >= m_engine->audioTracks().size())
         return;
     m_engine->selectAudioTrack(index);
     if (m_selectedTrack != index) {
@@ -364,6 +377,13 @@ void VODPlayerViewModel::refreshDuration()
         return;
     m_item.duration = duration;
     Q_EMIT progressChanged();
+}
+
+void VODPlayerViewModel::followEngine()
+{
+    refreshDuration();
+    if (m_started && m_item.playerState == PlayerState::pause && m_item.applyPosition(m_engine->currentTime()))
+        Q_EMIT progressChanged();
 }
 
 void VODPlayerViewModel::setProgress(double currentProgress, double timeLeft)
@@ -417,8 +437,7 @@ void VODPlayerViewModel::tick()
 
 std::optional<double> VODPlayerViewModel::jumpStart() const
 {
-    // The continue question stands on its bookmark until it is answered.
-    if (m_isContinueWatchDialog || !m_engine->hasItem())
+    if (!m_started || !m_engine->hasItem())
         return std::nullopt;
     const double time = m_engine->currentTime();
     const double duration = m_engine->duration();
@@ -437,8 +456,7 @@ void VODPlayerViewModel::saveOnLeave()
     m_playingId.reset();
     if (!isFinitePositive(time) || !position || *position <= 0)
         return;
-    // Without an owner: the save outlives the screen that is closing.
-    countedLeavingSave(m_services.saveBookmark(nullptr, id, *position));
+    LeavingSaves::instance().save(m_services.saveBookmark, id, *position);
 }
 
 // ---- next episode ----
@@ -477,6 +495,8 @@ QCoro::Task<> VODPlayerViewModel::playNext()
     // The episode that ends keeps its position before the next one replaces it.
     saveOnLeave();
     const quint64 nextSession = ++m_session;
+    m_started = false;
+    setPictureShown(false);
     fillItem(*m_asset);
     setProgress(0, m_item.timeLeft);
     const auto url = PlayerItemHelper::contentURL(m_item.streamUrl);
@@ -497,6 +517,8 @@ QCoro::Task<> VODPlayerViewModel::playNext()
     }
     m_playingId = m_item.id;
     m_bookmarkReadFailed = false;
+    m_started = true;
+    setPictureShown(true);
     loadAudioTracks();
     setErrorMessage(QString());
     refreshDuration();
@@ -512,6 +534,8 @@ void VODPlayerViewModel::next()
 
 void VODPlayerViewModel::play()
 {
+    if (!m_started)
+        return;
     if (m_item.nextProgressPosition) {
         refreshDuration();
         if (const auto target = VODPlayerRules::wholeSeconds(*m_item.nextProgressPosition * m_item.duration);
@@ -528,18 +552,22 @@ void VODPlayerViewModel::play()
 
 void VODPlayerViewModel::pause()
 {
+    if (!m_started)
+        return;
     m_engine->pause();
     m_item.playerState = PlayerState::pause;
     m_isShowPlayerOverlay = true;
     m_isShowControlsPanel = true;
     Q_EMIT itemChanged();
     Q_EMIT layersChanged();
+    followEngine();
 }
 
 void VODPlayerViewModel::stop()
 {
     saveOnLeave();
     ++m_session;
+    m_started = false;
     m_playNextRunning = false;
     m_engine->pause();
     m_engine->stop();
@@ -556,6 +584,8 @@ void VODPlayerViewModel::hideOverlays()
 
 QCoro::Task<> VODPlayerViewModel::seek(qint64 seconds)
 {
+    if (!m_started)
+        co_return;
     co_await m_engine->seek(double(seconds));
 }
 
@@ -574,10 +604,9 @@ void VODPlayerViewModel::seekForward()
     if (duration - *time <= VODPlayerRules::jumpSeconds)
         return;
     const double target = double(*VODPlayerRules::wholeSeconds(*time) + VODPlayerRules::jumpSeconds);
-    m_engine->seek(target);
-    // The slider shows where the jump lands: while paused no tick moves it there.
-    setProgress(target / duration, duration - target);
-    if (!m_isShowPlayerOverlay)
+    jumpTo(target);
+    // The question asked over a paused picture keeps it paused.
+    if (!m_isShowPlayerOverlay && !m_isContinueWatchDialog)
         m_engine->play();
 }
 
@@ -589,18 +618,39 @@ void VODPlayerViewModel::seekBackward()
         return;
     const double duration = m_engine->duration();
     if (*time - VODPlayerRules::jumpSeconds > 0) {
-        const double target = double(*VODPlayerRules::wholeSeconds(*time) - VODPlayerRules::jumpSeconds);
-        m_engine->seek(target);
-        setProgress(target / duration, duration - target);
+        jumpTo(double(*VODPlayerRules::wholeSeconds(*time) - VODPlayerRules::jumpSeconds));
     } else {
-        m_engine->seek(0);
+        auto landed = m_engine->seek(0);
         setProgress(0, duration);
+        followLandedSeek(std::move(landed));
     }
+}
+
+void VODPlayerViewModel::jumpTo(double target)
+{
+    auto landed = m_engine->seek(target);
+    // Until the jump lands the item shows where the player stands; the landing (or the next tick) moves it.
+    const double time = m_engine->currentTime();
+    const double duration = m_engine->duration();
+    setProgress(time / duration, duration - time);
+    followLandedSeek(std::move(landed));
+}
+
+QCoro::Task<> VODPlayerViewModel::followLandedSeek(QCoro::Task<bool> seek)
+{
+    QPointer<VODPlayerViewModel> self(this);
+    const quint64 session = m_session;
+    const bool landed = co_await std::move(seek);
+    if (!landed || !isCurrent(self, session))
+        co_return;
+    // Also while paused, when no tick runs.
+    if (m_item.applyPosition(m_engine->currentTime()))
+        Q_EMIT progressChanged();
 }
 
 void VODPlayerViewModel::swipeSeek(double velocity)
 {
-    if (m_item.playerState != PlayerState::pause)
+    if (!m_started || m_item.playerState != PlayerState::pause)
         return;
     refreshDuration();
     const double base = m_item.nextProgressPosition.value_or(m_item.currentProgress);

@@ -28,6 +28,9 @@ class VODPlayerViewModel : public QObject
 {
     Q_OBJECT
     Q_PROPERTY(quenvia::PlaybackEngine *engine READ engine CONSTANT)
+    // The video may be seen: false from a start until the item plays where it resumes, so its first
+    // frames before the jump to the bookmark are never shown.
+    Q_PROPERTY(bool isPictureShown READ isPictureShown NOTIFY pictureShownChanged)
     // The shown item.
     Q_PROPERTY(QString title READ title NOTIFY itemChanged)
     Q_PROPERTY(QString subTitle READ subTitle NOTIFY itemChanged)
@@ -153,6 +156,7 @@ public:
     bool hasAudioTracks() const { return m_audioTracks && !m_audioTracks->isEmpty(); }
     bool audioTracksSet() const { return m_audioTracks.has_value(); }
     int selectedTrack() const { return m_selectedTrack; }
+    bool isPictureShown() const { return m_isPictureShown; }
     bool isShowPlayerOverlay() const { return m_isShowPlayerOverlay; }
     bool isShowControlsPanel() const { return m_isShowControlsPanel; }
     bool isContinueWatchDialog() const { return m_isContinueWatchDialog; }
@@ -194,6 +198,7 @@ Q_SIGNALS:
     void layersChanged();
     void currentBitrateChanged();
     void seasonsChanged();
+    void pictureShownChanged();
     // The player is to close the way Back closes it (the end of the asset, or Back with nothing open).
     void leaveRequested();
     // A start or next episode has the item playing (or paused at the continue question).
@@ -210,6 +215,8 @@ private:
     QCoro::Task<AddressCheck> ensureAddress(quint64 session, QUuid assetId);
     // The loaded item starts at the bookmark (asking first when it is old) or, at the end, over.
     void resumeAt(const BookmarkDto &bookmark);
+    QCoro::Task<> showPictureOnLanding(QCoro::Task<bool> seek);
+    void setPictureShown(bool shown);
     void setAsset(const AssetDto &asset);
     void fillItem(const AssetDto &asset);
     void setErrorMessage(const QString &text);
@@ -222,6 +229,10 @@ private:
     // question stands.
     std::optional<double> jumpStart() const;
     void setProgress(double currentProgress, double timeLeft);
+    void followEngine();
+    // A 10 s jump: the engine's seek, the item following the engine.
+    void jumpTo(double target);
+    QCoro::Task<> followLandedSeek(QCoro::Task<bool> seek);
 
     PlaybackEngine *m_engine;
     VODPlayerServices m_services;
@@ -232,6 +243,7 @@ private:
     bool m_isNeedPurchase = false;
     std::optional<QStringList> m_audioTracks;
     int m_selectedTrack = 0;
+    bool m_isPictureShown = false;
     bool m_isShowPlayerOverlay = false;
     bool m_isShowControlsPanel = false;
     bool m_isContinueWatchDialog = false;
@@ -243,6 +255,9 @@ private:
     BookmarkCountdown m_countdown;
 
     quint64 m_session = 0;
+    // The session's item has loaded and started: until then the remote's commands are dropped, so
+    // nothing the screen shows can differ from what the engine does.
+    bool m_started = false;
     // The asset the engine's item belongs to, once it has loaded; saves go under this id.
     std::optional<QUuid> m_playingId;
     // This playback's bookmark could not be read: its position is never overwritten.

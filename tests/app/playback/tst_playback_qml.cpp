@@ -39,6 +39,11 @@ QCoro::Task<bool> done(bool value)
     co_return value;
 }
 
+QCoro::Task<SendResult> delivered()
+{
+    co_return SendResult::delivered;
+}
+
 AssetListItemDto listItem(const QUuid &id, AssetType type, const QString &title)
 {
     AssetListItemDto item;
@@ -122,7 +127,7 @@ public:
             return assetAnswer(id == series.id ? series : asset, fails);
         };
         services.getBookmarks = [bookmarks](QObject *, QUuid) { return bookmarksAnswer(bookmarks); };
-        services.saveBookmark = [](QObject *, QUuid, qint64) { return done(true); };
+        services.saveBookmark = [](QObject *, QUuid, qint64) { return delivered(); };
         services.setWatched = [](QObject *, QUuid, qint64) { return done(true); };
         services.seriesBookmarks = [](QObject *, QUuid) { return noSeriesBookmarks(); };
         services.sendComplaint = [this](QObject *, QUuid, ComplaintType type) {

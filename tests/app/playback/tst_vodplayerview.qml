@@ -171,8 +171,11 @@ Item {
             tryCompare(view, "focusedElement", VODPlayerView.ContinueWatchBtn)
             keyClick(Qt.Key_Space)
             verify(dialog.visible)
+            // Right jumps 10 s over the question, which stays, the picture still paused.
             keyClick(Qt.Key_Right)
-            verify(!players.journal().includes("seek 1210"))
+            verify(players.journal().includes("seek 1210"))
+            verify(dialog.visible)
+            verify(!players.enginePlaying())
             keyClick(Qt.Key_Return)
             verify(!dialog.visible)
             verify(players.enginePlaying())

@@ -7,6 +7,8 @@
 #include "viewmodels/details/MovieDetailViewModel.h"
 #include "viewmodels/details/PersonViewModel.h"
 #include "viewmodels/details/SeasonViewModel.h"
+#include "viewmodels/player/LeavingSaves.h"
+#include "api/BookmarksApiClient.h"
 #include "viewmodels/details/SerialDetailViewModel.h"
 
 #include <QStandardPaths>
@@ -361,6 +363,40 @@ private Q_SLOTS:
         QCOMPARE(viewModel.playTapped(true), AssetDetailViewModel::PlayAction::None);
         // Signed out still goes to the login screen.
         QCOMPARE(viewModel.playTapped(false), AssetDetailViewModel::PlayAction::Auth);
+    }
+
+    // The player's leaving save is answered after the screen has shown again and fetched its marks.
+    void seasonsFetchTheirMarksAgainOnceALeavingSaveIsAnswered()
+    {
+        const std::string bookmarksPath = "/v1/bookmarks/assets/" + idText(series);
+        m_server.onSequence("GET", bookmarksPath,
+                            {json("[]"), json(text(Json::array({bookmarkEntry(e12, 300, "2024-05-01T11:00:00Z")})))});
+        ScriptedAnswer slowSave = json("", 204);
+        slowSave.delayMs = 400;
+        m_server.on("POST", "/v1/bookmarks/assets/" + idText(e12), slowSave);
+        const auto record =
+            decodeJsonValue<AssetDto>(serialRecord(series, {{e11, e12}, {e21}}), BaseApiClient::dateRule());
+        SeasonViewModel viewModel(series, *AssetDetailMapper::serialModel(record).seasons);
+        viewModel.appear();
+        QTRY_COMPARE(viewModel.status(), ViewModelStatus::Loaded);
+        QCOMPARE(viewModel.state().value()->at(0).episodes->at(1).bookmarkPosition, std::nullopt);
+
+        LeavingSaves::instance().save([](QObject *owner, QUuid id, qint64 position) {
+            return BookmarksApiClient(owner).saveBookmarkReporting(id, position);
+        }, e12, 300);
+        QTest::qWait(200);
+        QCOMPARE(m_server.count("GET", bookmarksPath), 1);
+        QTRY_COMPARE(viewModel.state().value()->at(0).episodes->at(1).bookmarkPosition, std::optional<qint64>(300));
+        QCOMPARE(m_server.count("GET", bookmarksPath), 2);
+
+        // A save of an asset of another series fetches nothing.
+        m_server.on("POST", "/v1/bookmarks/assets/" + idText(film), json("", 204));
+        LeavingSaves::instance().save([](QObject *owner, QUuid id, qint64 position) {
+            return BookmarksApiClient(owner).saveBookmarkReporting(id, position);
+        }, film, 10);
+        QTRY_VERIFY(LeavingSaves::instance().isSettled());
+        QTest::qWait(100);
+        QCOMPARE(m_server.count("GET", bookmarksPath), 2);
     }
 
     void seasonsFetchTheirBookmarksOnEveryAppearance()

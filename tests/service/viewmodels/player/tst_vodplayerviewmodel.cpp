@@ -5,7 +5,10 @@
 #include "api/ApiTimings.h"
 #include "platform/media/ScriptedPlaybackEngine.h"
 #include "services/AlertCenter.h"
+#include "viewmodels/player/LeavingSaves.h"
 #include "viewmodels/player/VODPlayerViewModel.h"
+
+#include <QElapsedTimer>
 
 #include <QCoroTimer>
 #include <QTimer>
@@ -203,6 +206,24 @@ class VODPlayerViewModelTest : public QObject
         return player;
     }
 
+    // The film played again and left at `seconds`, its leaving save answered with `save`.
+    void leaveAgainAt(VODPlayerViewModel &player, const QUuid &id, double seconds, const ScriptedAnswer &save)
+    {
+        m_server.on("POST", bookmarkPath(id), save);
+        QCoro::waitFor(player.startPlayback(id));
+        spin();
+        m_engine->setTime(seconds);
+        player.stop();
+    }
+
+    // The save went out, got no answer, and now waits for its repeat.
+    void firstAttemptUnanswered(const QUuid &id)
+    {
+        QTRY_VERIFY(requestsTo(m_server, "POST", bookmarkPath(id)).size() >= 1);
+        spin(300);
+        QVERIFY(LeavingSaves::instance().isSaving(id));
+    }
+
     // The bookmark and watched calls of the asset succeed.
     void acceptSaves(const QUuid &id)
     {
@@ -236,6 +257,7 @@ private Q_SLOTS:
         m_engine = nullptr;
         // The save on leaving reaches the server before the next test counts requests.
         spin(300);
+        QTRY_VERIFY_WITH_TIMEOUT(LeavingSaves::instance().isSettled(), 15000);
     }
 
     void resume_data()
@@ -260,10 +282,15 @@ private Q_SLOTS:
         QCOMPARE(player.errorMessage(), QString());
 
         if (asks) {
-            // No jumps and no play/pause while the question stands.
+            // Left and right jump while the question stands, over the paused picture; play/pause does nothing.
             player.moveCommand(true, false);
+            QVERIFY(m_engine->journal().contains(u"seek 1210"_qs));
+            spin();
+            QCOMPARE(m_engine->currentTime(), 1210.0);
+            player.moveCommand(false, false);
+            QVERIFY(m_engine->journal().contains(u"seek 1200"_qs));
             player.playPauseCommand();
-            QVERIFY(!m_engine->journal().contains(u"seek 1210"_qs));
+            QVERIFY(m_engine->isPaused());
             QVERIFY(player.isContinueWatchDialog());
             // "Начать сначала"
             QCoro::waitFor(player.seek(0));
@@ -301,6 +328,33 @@ private Q_SLOTS:
         QVERIFY(!player.isContinueWatchDialog());
         QVERIFY(!m_engine->isPaused());
         QCOMPARE(m_engine->currentTime(), resumes ? double(position) : 0.0);
+    }
+
+    // The picture of the item's start never shows before the jump to the bookmark has landed.
+    void thePictureShowsOnceTheResumeHasLanded()
+    {
+        const QUuid id = uuid(1);
+        m_server.on("GET", assetPath(id), answer(film(id)));
+        const QDateTime created = QDateTime::currentDateTimeUtc().addSecs(-3600);
+        m_server.on("GET", bookmarkPath(id), answer(Json::array({bookmark(id, 1200, created)})));
+        acceptSaves(id);
+        auto &player = makePlayer();
+        m_engine->setHoldSeeks(true);
+        QVERIFY(!player.isPictureShown());
+        QCoro::waitFor(player.startPlayback(id));
+        spin(50);
+        QVERIFY(m_engine->isLoaded());
+        QVERIFY(m_engine->journal().contains(u"seek 1200"_qs));
+        QVERIFY(!player.isPictureShown());
+        m_engine->releaseSeeks();
+        QTRY_VERIFY(player.isPictureShown());
+        QCOMPARE(m_engine->currentTime(), 1200.0);
+
+        // Without a bookmark it shows once the item has loaded.
+        m_engine->setHoldSeeks(false);
+        m_server.on("GET", bookmarkPath(id), answer(Json::array()));
+        QCoro::waitFor(player.startPlayback(id));
+        QVERIFY(player.isPictureShown());
     }
 
     void theNewestBookmarkOfThisAssetGivesThePosition()
@@ -626,6 +680,64 @@ private Q_SLOTS:
         QVERIFY(m_engine->journal().contains(u"stop"_qs));
     }
 
+    // A leaving save that gets no answer goes out again; a newer one of the same asset replaces it.
+    void aLeavingSaveWithoutAnAnswerIsSentAgain()
+    {
+        const QUuid id = uuid(1);
+        auto &player = startedFilm(id);
+        ScriptedAnswer dropped;
+        dropped.dropConnection = true;
+        m_server.on("POST", bookmarkPath(id), dropped);
+        m_engine->setTime(42.5);
+        player.stop();
+        firstAttemptUnanswered(id);
+        m_server.on("POST", bookmarkPath(id), json("", 204));
+        QSignalSpy settled(&LeavingSaves::instance(), &LeavingSaves::saveSettled);
+        QVERIFY(settled.wait(3 * int(LeavingSaves::retryPause.count())));
+        const auto saves = requestsTo(m_server, "POST", bookmarkPath(id));
+        QCOMPARE(sentValue(saves.last(), "position"), u"42"_qs);
+        QVERIFY(LeavingSaves::instance().isSettled());
+
+        // Failing again; a newer save of the asset waits in its place, and only it is answered.
+        m_server.clearRequests();
+        leaveAgainAt(player, id, 100, dropped);
+        firstAttemptUnanswered(id);
+        leaveAgainAt(player, id, 130, json("", 204));
+        QTRY_VERIFY(LeavingSaves::instance().isSettled());
+        const auto later = requestsTo(m_server, "POST", bookmarkPath(id));
+        QCOMPARE(sentValue(later.last(), "position"), u"130"_qs);
+        spin(int(LeavingSaves::retryPause.count()) + 300);
+        QCOMPARE(requestsTo(m_server, "POST", bookmarkPath(id)).size(), later.size());
+
+        // Refused is final: nothing is sent again.
+        m_server.clearRequests();
+        leaveAgainAt(player, id, 150, json(R"({"message":"no"})", 400));
+        QTRY_VERIFY(LeavingSaves::instance().isSettled());
+        const auto refused = requestsTo(m_server, "POST", bookmarkPath(id)).size();
+        QVERIFY(refused >= 1);
+        spin(int(LeavingSaves::retryPause.count()) + 300);
+        QCOMPARE(requestsTo(m_server, "POST", bookmarkPath(id)).size(), refused);
+    }
+
+    // At quit a save waiting for its repeat goes at once, within the quit's bound.
+    void theQuitRepeatsAWaitingSaveAtOnce()
+    {
+        const QUuid id = uuid(1);
+        auto &player = startedFilm(id);
+        ScriptedAnswer dropped;
+        dropped.dropConnection = true;
+        m_server.on("POST", bookmarkPath(id), dropped);
+        m_engine->setTime(77);
+        player.stop();
+        firstAttemptUnanswered(id);
+        m_server.on("POST", bookmarkPath(id), json("", 204));
+        QElapsedTimer clock;
+        clock.start();
+        QVERIFY(VODPlayerViewModel::finishLeavingSaves(std::chrono::seconds(3)));
+        QVERIFY(clock.elapsed() < LeavingSaves::retryPause.count());
+        QCOMPARE(sentValue(requestsTo(m_server, "POST", bookmarkPath(id)).last(), "position"), u"77"_qs);
+    }
+
     void theQuitSavesThePositionBeforeTheEventLoopIsGone()
     {
         const QUuid id = uuid(1);
@@ -675,9 +787,53 @@ private Q_SLOTS:
             return;
         }
         QCOMPARE(m_engine->journal().value(0), seek);
-        // The slider and the time left show the jump's target at once (no tick moves them while paused).
-        QCOMPARE(player.currentProgress(), progress);
+        // Right after the request the item shows where the player stands (at the start, for a jump back to
+        // it); once the jump has landed, the target, also while paused.
+        const double before = seek == u"seek 0"_qs ? 0.0 : time / 5400;
+        QCOMPARE(player.currentProgress(), before);
+        QVERIFY(qAbs(player.timeLeft() - (1 - before) * 5400) < 1e-6);
+        QTRY_COMPARE(player.currentProgress(), progress);
         QVERIFY(qAbs(player.timeLeft() - (1 - progress) * 5400) < 1e-6);
+    }
+
+    // A second Return on the card that opened the player comes in as play/pause while the start is
+    // still under way: the screen never shows a pause the engine does not have.
+    void commandsBeforeTheItemHasLoadedAreDropped()
+    {
+        const QUuid id = uuid(1);
+        m_server.on("GET", assetPath(id), answer(film(id)));
+        const QDateTime created = QDateTime::currentDateTimeUtc().addSecs(-3600);
+        m_server.on("GET", bookmarkPath(id), answer(Json::array({bookmark(id, 1200, created)})));
+        acceptSaves(id);
+        ScriptedLoad held;
+        held.held = true;
+        held.duration = notANumber;
+        auto &player = makePlayer({held});
+        player.start(id.toString());
+        QTRY_COMPARE(m_engine->loadCount(), 1);
+        m_engine->clearJournal();
+        player.playPauseCommand();
+        player.moveCommand(true, false);
+        player.swipeSeek(3000);
+        player.selectAudioTrack(1);
+        QCOMPARE(m_engine->journal(), QStringList());
+        QVERIFY(!player.isPaused());
+        QVERIFY(!player.isShowPlayerOverlay());
+
+        m_engine->finishLoad();
+        QTRY_VERIFY(player.isPictureShown());
+        QVERIFY(!m_engine->isPaused());
+        QVERIFY(!player.isPaused());
+        QVERIFY(!player.isShowPlayerOverlay());
+        QCOMPARE(m_engine->currentTime(), 1200.0);
+
+        // Paused now, the shown duration still follows the engine, which learns it late.
+        player.playPauseCommand();
+        QVERIFY(player.isPaused());
+        QVERIFY(m_engine->isPaused());
+        m_engine->setItemDuration(5400);
+        QCOMPARE(player.duration(), 5400.0);
+        QVERIFY(player.positionText() != u"unknown"_qs);
     }
 
     void remoteArrowsFollowTheOverlayAndTheFocus()
