@@ -5,6 +5,7 @@
 #include "shell/RemoteKeyMap.h"
 #include "shell/ShaderDiskCache.h"
 #include "shell/StartupProbe.h"
+#include "viewmodels/player/VODPlayerProgressReporter.h"
 #include "viewmodels/player/VODPlayerViewModel.h"
 
 #include <QCommandLineParser>
@@ -89,6 +90,6 @@ int main(int argc, char *argv[])
     });
     const int status = app.exec();
     // A player saved its position as the event loop ended; the request gets a moment to go out.
-    quenvia::VODPlayerViewModel::finishLeavingSaves(std::chrono::seconds(3));
+    quenvia::VODPlayerProgressReporter::drain(std::chrono::seconds(3));
     return status;
 }

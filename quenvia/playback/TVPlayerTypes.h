@@ -14,7 +14,7 @@ class AppTVPlayerViewModel : public quenvia::TVPlayerViewModel
 
 public:
     explicit AppTVPlayerViewModel(QObject *parent = nullptr)
-        : TVPlayerViewModel(createPlaybackEngine(), parent)
+        : TVPlayerViewModel(createPlaybackEngine(), TVPlayerCalls::api(), parent)
     {
     }
 };

@@ -2,8 +2,8 @@
 
 #include "services/BookmarkService.h"
 #include "viewmodels/player/LeavingSaves.h"
+#include "viewmodels/player/SeasonBookmarks.h"
 
-#include <QDebug>
 
 #include <algorithm>
 
@@ -109,17 +109,7 @@ std::pair<int, int> SeasonViewModel::currentEpisode(const std::vector<SeasonMode
 std::vector<SeasonModel> SeasonViewModel::withBookmarks(std::vector<SeasonModel> seasons,
                                                         const std::map<QUuid, BookmarkDto> &bookmarks)
 {
-    for (auto &season : seasons) {
-        if (!season.episodes)
-            continue;
-        for (auto &episode : *season.episodes) {
-            const auto found = bookmarks.find(episode.id);
-            if (found == bookmarks.end())
-                continue;
-            qInfo().noquote() << "asset id = " + episode.id.toString(QUuid::WithoutBraces) + " " + episode.title;
-            episode.bookmarkPosition = found->second.position;
-        }
-    }
+    applySeasonBookmarks(seasons, bookmarks);
     return seasons;
 }
 

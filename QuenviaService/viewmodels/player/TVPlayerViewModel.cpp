@@ -1,13 +1,10 @@
 #include "viewmodels/player/TVPlayerViewModel.h"
 
-#include "api/ChannelApiClient.h"
 #include "constants/PlayerConst.h"
 #include "dto/channel/ChannelStreamDto.h"
 #include "extensions/DateExtensions.h"
 #include "helpers/ImageHelper.h"
 #include "helpers/PlayerItemHelper.h"
-#include "services/ChannelService.h"
-#include "services/EpgService.h"
 
 #include <QDebug>
 
@@ -34,9 +31,10 @@ ChannelModelPtr placeholderChannel()
 
 } // namespace
 
-TVPlayerViewModel::TVPlayerViewModel(PlaybackEngine *engine, QObject *parent)
+TVPlayerViewModel::TVPlayerViewModel(PlaybackEngine *engine, TVPlayerCalls calls, QObject *parent)
     : QObject(parent)
     , m_engine(engine)
+    , m_calls(std::move(calls))
     , m_item(placeholderChannel())
     , m_nonActiveWatchTime(PlayerConst::maxNonActiveWatchTime)
 {
@@ -59,7 +57,7 @@ QCoro::Task<> TVPlayerViewModel::start(QUuid channelId)
     QPointer<TVPlayerViewModel> self(this);
     std::vector<ChannelModelPtr> channels;
     try {
-        channels = co_await ChannelService(this).getAllChannels();
+        channels = co_await m_calls.allChannels(this);
     } catch (const std::exception &) {
         if (!self)
             co_return;
@@ -89,7 +87,7 @@ QCoro::Task<> TVPlayerViewModel::loadStream()
         const QUuid channelId = m_item->id;
         ChannelStreamDto answer;
         try {
-            answer = co_await ChannelApiClient(this).getChannelStream(idText(channelId));
+            answer = co_await m_calls.channelStream(this, idText(channelId));
         } catch (const std::exception &) {
             if (!self || generation != m_generation)
                 co_return;
@@ -231,7 +229,7 @@ QCoro::Task<> TVPlayerViewModel::loadCurrentProgram()
     ids.push_back(m_item->id);
     std::vector<EpgModel> programs;
     try {
-        programs = co_await EpgService(this).getOnAir(ids);
+        programs = co_await m_calls.onAir(this, ids);
     } catch (const std::exception &) {
         if (!self || generation != m_generation)
             co_return;
@@ -266,7 +264,7 @@ QCoro::Task<> TVPlayerViewModel::nextChannel(QUuid from, quint64 generation)
     QPointer<TVPlayerViewModel> self(this);
     ChannelModelPtr channel;
     try {
-        channel = co_await ChannelService(this).getNextChannel(from);
+        channel = co_await m_calls.nextChannel(this, from);
     } catch (const std::exception &) {
         if (self && generation == m_generation)
             qInfo().noquote() << QStringLiteral("Error when find next channel CurrentChannelId = ") + idText(from);
@@ -281,7 +279,7 @@ QCoro::Task<> TVPlayerViewModel::previousChannel(QUuid from, quint64 generation)
     QPointer<TVPlayerViewModel> self(this);
     ChannelModelPtr channel;
     try {
-        channel = co_await ChannelService(this).getPreviousChannel(from);
+        channel = co_await m_calls.previousChannel(this, from);
     } catch (const std::exception &) {
         if (self && generation == m_generation)
             qInfo().noquote() << QStringLiteral("Error when find previous channel CurrentChannelId = ") + idText(from);

@@ -2,6 +2,7 @@
 #include "models/ChannelModel.h"
 #include "models/EpgModel.h"
 #include "platform/media/PlaybackEngine.h"
+#include "viewmodels/player/TVPlayerCalls.h"
 
 #include <QObject>
 #include <QPointer>
@@ -60,7 +61,9 @@ public:
     // The bound on one load of the live playlist.
     static constexpr std::chrono::milliseconds loadBound{20000};
 
-    explicit TVPlayerViewModel(PlaybackEngine *engine, QObject *parent = nullptr);
+    // The player on the given engine (parented to the player when it has no parent) and calls.
+    explicit TVPlayerViewModel(PlaybackEngine *engine, TVPlayerCalls calls = TVPlayerCalls::api(),
+                               QObject *parent = nullptr);
     ~TVPlayerViewModel() override;
 
     // Looks the channel up in the list, publishes it, then loads its stream and programme.
@@ -137,6 +140,7 @@ private:
     void watchForStall();
 
     QPointer<PlaybackEngine> m_engine;
+    TVPlayerCalls m_calls;
     ChannelModelPtr m_item;
     std::optional<EpgModel> m_currentProgram;
     double m_programProgress = 0;

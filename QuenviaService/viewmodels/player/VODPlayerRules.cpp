@@ -5,7 +5,6 @@
 #include "helpers/AudioTrackHelper.h"
 #include "helpers/ImageHelper.h"
 
-#include <QDebug>
 
 #include <algorithm>
 #include <cmath>
@@ -143,24 +142,6 @@ std::optional<std::vector<SeasonModel>> VODPlayerRules::episodeSeasons(const Ass
     if (!anyEpisode)
         return std::nullopt;
     return seasons;
-}
-
-bool VODPlayerRules::applyBookmarks(std::vector<SeasonModel> &seasons, const std::map<QUuid, BookmarkDto> &bookmarks)
-{
-    bool any = false;
-    for (auto &season : seasons) {
-        if (!season.episodes)
-            continue;
-        for (auto &episode : *season.episodes) {
-            const auto found = bookmarks.find(episode.id);
-            if (found == bookmarks.end())
-                continue;
-            episode.bookmarkPosition = found->second.position;
-            qInfo().noquote() << "asset id = " + QString::fromStdString(toJsonValue(episode).dump());
-            any = true;
-        }
-    }
-    return any;
 }
 
 } // namespace quenvia

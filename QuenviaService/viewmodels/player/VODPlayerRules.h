@@ -88,8 +88,6 @@ public:
     // The seasons of a series for the episodes panel, each episode a card with the series'
     // horizontal background. None when no season has an episode.
     static std::optional<std::vector<SeasonModel>> episodeSeasons(const AssetDto &serial);
-    // Puts each bookmark's position on the card of its episode; true when any card got one.
-    static bool applyBookmarks(std::vector<SeasonModel> &seasons, const std::map<QUuid, BookmarkDto> &bookmarks);
 };
 
 } // namespace quenvia

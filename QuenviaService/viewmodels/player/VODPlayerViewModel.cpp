@@ -1,21 +1,17 @@
 #include "viewmodels/player/VODPlayerViewModel.h"
 
-#include "viewmodels/player/LeavingSaves.h"
+#include "viewmodels/player/SeasonBookmarks.h"
 
 #include "api/ApiError.h"
 #include "extensions/DateExtensions.h"
 #include "extensions/TimeIntervalExtensions.h"
 #include "helpers/MediaUrl.h"
 #include "helpers/PlayerItemHelper.h"
-#include "services/AlertCenter.h"
 #include "services/PlaybackEngineFactory.h"
 
-#include <QCoreApplication>
 #include <QDebug>
-#include <QDeadlineTimer>
 #include <QTimer>
 
-#include <array>
 #include <cmath>
 
 namespace quenvia {
@@ -26,21 +22,6 @@ namespace {
 constexpr int startAttempts = 3;
 constexpr const char *itemErrorLine = "playNext. AVPlayer current item error: ";
 constexpr std::chrono::milliseconds episodesPanelPauseDelay{300};
-
-struct ComplaintReason
-{
-    const char16_t *text;
-    ComplaintType type;
-};
-
-// The buttons' order is not the order of the type's cases.
-constexpr std::array<ComplaintReason, 5> complaintTable{{
-    {u"Нет видео и звука", ComplaintType::nonPlaying},
-    {u"Нет видео", ComplaintType::noVideo},
-    {u"Нет звука", ComplaintType::noSound},
-    {u"Плохое качество видео", ComplaintType::videoQualityBad},
-    {u"Видео и звук не совпадают", ComplaintType::videoAndSoundDesync},
-}};
 
 std::vector<std::optional<QString>> trackLanguages(const QList<PlaybackAudioTrack> &tracks)
 {
@@ -63,28 +44,23 @@ bool isFinitePositive(double value)
 
 } // namespace
 
-bool VODPlayerViewModel::finishLeavingSaves(std::chrono::milliseconds bound)
-{
-    return LeavingSaves::instance().finish(bound);
-}
 
 VODPlayerViewModel::VODPlayerViewModel(QObject *parent)
-    : VODPlayerViewModel(createPlaybackEngine(), VODPlayerServices::api(), parent)
+    : VODPlayerViewModel(createPlaybackEngine(), VODPlayerCalls::api(), parent)
 {
 }
 
-VODPlayerViewModel::VODPlayerViewModel(PlaybackEngine *engine, VODPlayerServices services, QObject *parent)
+VODPlayerViewModel::VODPlayerViewModel(PlaybackEngine *engine, VODPlayerCalls calls, QObject *parent)
     : QObject(parent)
     , m_engine(engine)
-    , m_services(std::move(services))
+    , m_calls(std::move(calls))
+    , m_reporter(new VODPlayerProgressReporter(engine, m_calls.saveBookmark, m_calls.setWatched, this))
+    , m_complaints(new VODPlayerComplaints(m_calls.sendComplaint, this))
     , m_seasons(new EpisodeSeasonsModel(this))
 {
     Q_ASSERT(m_engine);
     if (!m_engine->parent())
         m_engine->setParent(this);
-    // The app's quit ends the event loop before the screens go: the position is saved while it still runs.
-    if (auto *app = QCoreApplication::instance())
-        connect(app, &QCoreApplication::aboutToQuit, this, &VODPlayerViewModel::saveOnLeave);
     // While paused no tick runs: the shown time and duration follow the engine's reports.
     connect(m_engine, &PlaybackEngine::durationChanged, this, &VODPlayerViewModel::followEngine);
     connect(m_engine, &PlaybackEngine::currentTimeChanged, this, &VODPlayerViewModel::followEngine);
@@ -92,8 +68,8 @@ VODPlayerViewModel::VODPlayerViewModel(PlaybackEngine *engine, VODPlayerServices
 
 VODPlayerViewModel::~VODPlayerViewModel()
 {
-    // A screen destroyed without stop() still keeps the position.
-    saveOnLeave();
+    // Before the engine (a child as well) can go: the reporter reads its position.
+    m_reporter->leave();
 }
 
 bool VODPlayerViewModel::isCurrent(const QPointer<VODPlayerViewModel> &self, quint64 session)
@@ -113,15 +89,7 @@ QString VODPlayerViewModel::noRightsText()
 
 QStringList VODPlayerViewModel::complaintReasons()
 {
-    QStringList reasons;
-    for (const auto &reason : complaintTable)
-        reasons.append(QString::fromUtf16(reason.text));
-    return reasons;
-}
-
-ComplaintType VODPlayerViewModel::complaintType(int reasonIndex)
-{
-    return complaintTable.at(size_t(reasonIndex)).type;
+    return VODPlayerComplaints::reasons();
 }
 
 QString VODPlayerViewModel::assetIdText() const
@@ -149,7 +117,7 @@ QString VODPlayerViewModel::timeLeftText() const
 QCoro::Task<std::optional<AssetDto>> VODPlayerViewModel::fetchAsset(QUuid assetId)
 {
     try {
-        co_return co_await m_services.getAsset(this, assetId);
+        co_return co_await m_calls.getAsset(this, assetId);
     } catch (const std::exception &) {
         co_return std::nullopt;
     }
@@ -159,7 +127,7 @@ QCoro::Task<VODPlayerViewModel::AddressCheck> VODPlayerViewModel::ensureAddress(
 {
     QPointer<VODPlayerViewModel> self(this);
     if (m_asset->contentUrl.value_or(QString()).isEmpty()) {
-        co_await m_services.refreshToken();
+        co_await m_calls.refreshToken();
         if (!isCurrent(self, session))
             co_return AddressCheck::ended;
         const auto again = co_await fetchAsset(assetId);
@@ -173,7 +141,7 @@ QCoro::Task<VODPlayerViewModel::AddressCheck> VODPlayerViewModel::ensureAddress(
     }
     // An empty address after the refetch is no right to watch either, not a black screen.
     if (m_asset->contentUrl.value_or(QString()).isEmpty()) {
-        if (!m_services.hasSubscription())
+        if (!m_calls.hasSubscription())
             setNeedPurchase();
         setErrorMessage(noRightsText());
         co_return AddressCheck::noRights;
@@ -187,7 +155,6 @@ QCoro::Task<> VODPlayerViewModel::startPlayback(QUuid assetId)
     const quint64 session = ++m_session;
     m_started = false;
     setPictureShown(false);
-    m_playingId.reset();
     m_playNextFailedFor.reset();
     for (int attempt = 1;; ++attempt) {
         const bool lastAttempt = attempt >= startAttempts;
@@ -205,7 +172,7 @@ QCoro::Task<> VODPlayerViewModel::startPlayback(QUuid assetId)
         std::optional<BookmarkDto> bookmark;
         bool bookmarkReadFailed = false;
         try {
-            const auto bookmarks = co_await m_services.getBookmarks(this, assetId);
+            const auto bookmarks = co_await m_calls.getBookmarks(this, assetId);
             if (!isCurrent(self, session))
                 co_return;
             bookmark = VODPlayerRules::newestBookmark(bookmarks, assetId);
@@ -249,8 +216,7 @@ QCoro::Task<> VODPlayerViewModel::startPlayback(QUuid assetId)
             resumeAt(*bookmark);
         else
             setPictureShown(true);
-        m_playingId = m_item.id;
-        m_bookmarkReadFailed = bookmarkReadFailed;
+        m_reporter->begin(m_item.id, bookmarkReadFailed);
         m_started = true;
         loadAudioTracks();
         setErrorMessage(QString());
@@ -269,7 +235,7 @@ void VODPlayerViewModel::resumeAt(const BookmarkDto &bookmark)
     }
     showPictureOnLanding(m_engine->seek(double(bookmark.position)));
     if (VODPlayerRules::asksToContinue(bookmark.createdDate, QDateTime::currentDateTime()))
-        setFlag(m_isContinueWatchDialog, true);
+        setLayer(&VODPlayerLayers::continueWatchDialog, true);
     else
         m_engine->play();
 }
@@ -406,28 +372,7 @@ QCoro::Task<> VODPlayerViewModel::updateProgress()
     if (!m_item.applyPosition(time))
         co_return;
     Q_EMIT progressChanged();
-    if (!m_countdown.tick() || !m_playingId)
-        co_return;
-
-    QPointer<VODPlayerViewModel> self(this);
-    const QUuid id = *m_playingId;
-    const double duration = m_item.duration;
-    const auto position = VODPlayerRules::wholeSeconds(time);
-    const auto total = VODPlayerRules::wholeSeconds(duration);
-    const bool saves = !m_bookmarkReadFailed && position;
-    const bool reportsWatched = VODPlayerRules::isMostlyWatched(time, duration) && total;
-    if (!saves && !reportsWatched)
-        co_return;
-    m_countdown.setSaving(true);
-    if (saves)
-        co_await m_services.saveBookmark(this, id, *position);
-    if (!self)
-        co_return;
-    if (reportsWatched)
-        co_await m_services.setWatched(this, id, *total);
-    if (!self)
-        co_return;
-    m_countdown.setSaving(false);
+    co_await m_reporter->tick(time, m_item.duration);
 }
 
 void VODPlayerViewModel::tick()
@@ -444,19 +389,6 @@ std::optional<double> VODPlayerViewModel::jumpStart() const
     if (!std::isfinite(time) || !isFinitePositive(duration))
         return std::nullopt;
     return time;
-}
-
-void VODPlayerViewModel::saveOnLeave()
-{
-    if (!m_playingId || m_bookmarkReadFailed || !m_engine->hasItem())
-        return;
-    const double time = m_engine->currentTime();
-    const auto position = VODPlayerRules::wholeSeconds(time);
-    const QUuid id = *m_playingId;
-    m_playingId.reset();
-    if (!isFinitePositive(time) || !position || *position <= 0)
-        return;
-    LeavingSaves::instance().save(m_services.saveBookmark, id, *position);
 }
 
 // ---- next episode ----
@@ -493,7 +425,7 @@ QCoro::Task<> VODPlayerViewModel::playNext()
     }
 
     // The episode that ends keeps its position before the next one replaces it.
-    saveOnLeave();
+    m_reporter->leave();
     const quint64 nextSession = ++m_session;
     m_started = false;
     setPictureShown(false);
@@ -515,8 +447,7 @@ QCoro::Task<> VODPlayerViewModel::playNext()
         setErrorMessage(playbackErrorText());
         co_return;
     }
-    m_playingId = m_item.id;
-    m_bookmarkReadFailed = false;
+    m_reporter->begin(m_item.id, false);
     m_started = true;
     setPictureShown(true);
     loadAudioTracks();
@@ -556,16 +487,16 @@ void VODPlayerViewModel::pause()
         return;
     m_engine->pause();
     m_item.playerState = PlayerState::pause;
-    m_isShowPlayerOverlay = true;
-    m_isShowControlsPanel = true;
+    auto layers = m_layers;
+    layers.showPaused();
+    setLayers(layers);
     Q_EMIT itemChanged();
-    Q_EMIT layersChanged();
     followEngine();
 }
 
 void VODPlayerViewModel::stop()
 {
-    saveOnLeave();
+    m_reporter->leave();
     ++m_session;
     m_started = false;
     m_playNextRunning = false;
@@ -575,11 +506,9 @@ void VODPlayerViewModel::stop()
 
 void VODPlayerViewModel::hideOverlays()
 {
-    m_isShowControlsPanel = false;
-    m_isContinueWatchDialog = false;
-    m_isShowPlayerOverlay = false;
-    m_isAudioTracksDialog = false;
-    Q_EMIT layersChanged();
+    auto layers = m_layers;
+    layers.hideOverlays();
+    setLayers(layers);
 }
 
 QCoro::Task<> VODPlayerViewModel::seek(qint64 seconds)
@@ -606,7 +535,7 @@ void VODPlayerViewModel::seekForward()
     const double target = double(*VODPlayerRules::wholeSeconds(*time) + VODPlayerRules::jumpSeconds);
     jumpTo(target);
     // The question asked over a paused picture keeps it paused.
-    if (!m_isShowPlayerOverlay && !m_isContinueWatchDialog)
+    if (!m_layers.playerOverlay && !m_layers.continueWatchDialog)
         m_engine->play();
 }
 
@@ -684,10 +613,10 @@ QCoro::Task<> VODPlayerViewModel::loadSeasons()
         qInfo().noquote() << "EpisodeIds does not exist";
         co_return;
     }
-    const auto bookmarks = co_await m_services.seriesBookmarks(this, serialId);
+    const auto bookmarks = co_await m_calls.seriesBookmarks(this, serialId);
     if (!self || load != m_seasonsLoad)
         co_return;
-    VODPlayerRules::applyBookmarks(*seasons, bookmarks);
+    applySeasonBookmarks(*seasons, bookmarks);
     const bool had = hasSeasons();
     m_seasons->setSeasons(std::move(*seasons));
     if (had != hasSeasons())
@@ -704,26 +633,15 @@ void VODPlayerViewModel::showEpisodes()
 
 QCoro::Task<bool> VODPlayerViewModel::sendComplaint(ComplaintType type)
 {
-    QPointer<VODPlayerViewModel> self(this);
-    const bool sent = co_await m_services.sendComplaint(this, m_item.id, type);
-    if (!self)
-        co_return sent;
-    if (sent) {
-        AlertCenter::instance().post(QStringLiteral("Сообщение о проблеме принято"),
-                                     QStringLiteral("Благодарим за информацию! В ближайшее время мы проверим видео файл"));
-    } else {
-        qInfo().noquote() << "Error when send complaint";
-        AlertCenter::instance().post(QStringLiteral("Не удалось отправить сообщение о проблеме"),
-                                     QStringLiteral("Проверьте подключение к сети и попробуйте ещё раз"));
-    }
-    co_return sent;
+    return m_complaints->send(m_item.id, type);
 }
 
 void VODPlayerViewModel::complain(int reasonIndex)
 {
-    if (reasonIndex < 0 || reasonIndex >= int(complaintTable.size()))
+    const auto type = VODPlayerComplaints::type(reasonIndex);
+    if (!type)
         return;
-    sendComplaint(complaintType(reasonIndex));
+    sendComplaint(*type);
     setComplaintDialog(false);
 }
 
@@ -731,7 +649,7 @@ void VODPlayerViewModel::complain(int reasonIndex)
 
 void VODPlayerViewModel::screenTick()
 {
-    if (m_isShowBitrate && m_engine->hasItem()) {
+    if (m_layers.bitrate && m_engine->hasItem()) {
         qInfo().noquote() << "inside player events";
         const double bitrate = m_engine->indicatedBitrate();
         if (const auto megabits = VODPlayerRules::bitrateMegabits(bitrate)) {
@@ -744,7 +662,7 @@ void VODPlayerViewModel::screenTick()
     }
     // The end rule looks at the progress as it stood before this tick's update.
     const double progress = m_item.currentProgress;
-    if (!m_isContinueWatchDialog && !m_isShowPlayerOverlay)
+    if (!m_layers.continueWatchDialog && !m_layers.playerOverlay)
         updateProgress();
     switch (VODPlayerRules::endAction(progress, m_item.nextAssetId.has_value())) {
     case VODPlayerEndAction::none:
@@ -762,63 +680,77 @@ void VODPlayerViewModel::screenTick()
 
 void VODPlayerViewModel::back()
 {
-    if (m_isAudioTracksDialog) {
-        setAudioTracksDialog(false);
-        pause();
-    } else if (m_isComplaintDialog) {
-        setComplaintDialog(false);
-        pause();
-    } else if (m_isShowEpisodes) {
-        setShowEpisodes(false);
-        QTimer::singleShot(episodesPanelPauseDelay, this, [this] { pause(); });
-    } else if (m_isShowPlayerOverlay) {
-        play();
-    } else {
-        Q_EMIT leaveRequested();
-    }
+    auto layers = m_layers;
+    const auto action = layers.back();
+    setLayers(layers);
+    act(action);
 }
 
 void VODPlayerViewModel::moveCommand(bool forward, bool progressBarFocused)
 {
-    if (m_isShowPlayerOverlay && !(m_isShowControlsPanel && progressBarFocused))
-        return;
-    if (forward)
-        seekForward();
-    else
-        seekBackward();
+    act(m_layers.move(forward, progressBarFocused));
 }
 
 void VODPlayerViewModel::playPauseCommand()
 {
-    if (m_isContinueWatchDialog || m_isShowEpisodes)
-        return;
-    if (m_isShowPlayerOverlay)
-        play();
-    else
-        pause();
+    act(m_layers.playPause());
 }
 
 void VODPlayerViewModel::swipe(double velocity, bool progressBarFocused)
 {
-    if (m_isShowPlayerOverlay && progressBarFocused)
+    if (m_layers.swipe(progressBarFocused) == VODPlayerLayers::Action::swipeSeek)
         swipeSeek(velocity);
+}
+
+void VODPlayerViewModel::act(VODPlayerLayers::Action action)
+{
+    switch (action) {
+    case VODPlayerLayers::Action::none:
+    case VODPlayerLayers::Action::swipeSeek:
+        break;
+    case VODPlayerLayers::Action::play:
+        play();
+        break;
+    case VODPlayerLayers::Action::pause:
+        pause();
+        break;
+    case VODPlayerLayers::Action::pauseAfterPanel:
+        QTimer::singleShot(episodesPanelPauseDelay, this, [this] { pause(); });
+        break;
+    case VODPlayerLayers::Action::leave:
+        Q_EMIT leaveRequested();
+        break;
+    case VODPlayerLayers::Action::seekBackward:
+        seekBackward();
+        break;
+    case VODPlayerLayers::Action::seekForward:
+        seekForward();
+        break;
+    }
 }
 
 // ---- layers ----
 
-void VODPlayerViewModel::setFlag(bool &flag, bool value)
+void VODPlayerViewModel::setLayers(const VODPlayerLayers &layers)
 {
-    if (flag == value)
+    if (m_layers == layers)
         return;
-    flag = value;
+    m_layers = layers;
     Q_EMIT layersChanged();
 }
 
-void VODPlayerViewModel::setShowPlayerOverlay(bool shown) { setFlag(m_isShowPlayerOverlay, shown); }
-void VODPlayerViewModel::setShowControlsPanel(bool shown) { setFlag(m_isShowControlsPanel, shown); }
-void VODPlayerViewModel::setComplaintDialog(bool shown) { setFlag(m_isComplaintDialog, shown); }
-void VODPlayerViewModel::setAudioTracksDialog(bool shown) { setFlag(m_isAudioTracksDialog, shown); }
-void VODPlayerViewModel::setShowBitrate(bool shown) { setFlag(m_isShowBitrate, shown); }
-void VODPlayerViewModel::setShowEpisodes(bool shown) { setFlag(m_isShowEpisodes, shown); }
+void VODPlayerViewModel::setLayer(bool VODPlayerLayers::*layer, bool shown)
+{
+    auto layers = m_layers;
+    layers.*layer = shown;
+    setLayers(layers);
+}
+
+void VODPlayerViewModel::setShowPlayerOverlay(bool shown) { setLayer(&VODPlayerLayers::playerOverlay, shown); }
+void VODPlayerViewModel::setShowControlsPanel(bool shown) { setLayer(&VODPlayerLayers::controlsPanel, shown); }
+void VODPlayerViewModel::setComplaintDialog(bool shown) { setLayer(&VODPlayerLayers::complaintDialog, shown); }
+void VODPlayerViewModel::setAudioTracksDialog(bool shown) { setLayer(&VODPlayerLayers::audioTracksDialog, shown); }
+void VODPlayerViewModel::setShowBitrate(bool shown) { setLayer(&VODPlayerLayers::bitrate, shown); }
+void VODPlayerViewModel::setShowEpisodes(bool shown) { setLayer(&VODPlayerLayers::episodes, shown); }
 
 } // namespace quenvia

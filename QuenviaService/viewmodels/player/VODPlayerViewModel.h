@@ -1,8 +1,10 @@
 #pragma once
-#include "viewmodels/player/BookmarkCountdown.h"
 #include "viewmodels/player/EpisodeSeasonsModel.h"
+#include "viewmodels/player/VODPlayerCalls.h"
+#include "viewmodels/player/VODPlayerComplaints.h"
+#include "viewmodels/player/VODPlayerLayers.h"
+#include "viewmodels/player/VODPlayerProgressReporter.h"
 #include "viewmodels/player/VODPlayerRules.h"
-#include "viewmodels/player/VODPlayerServices.h"
 #include "models/VODPlayerModel.h"
 #include "platform/media/PlaybackEngine.h"
 
@@ -19,8 +21,9 @@ namespace quenvia {
 
 // The on-demand player: loads the asset and its newest bookmark, plays from there (asking first
 // when the bookmark is 73 hours old or more), keeps progress and time left on the screen's
-// one-second tick, saves the bookmark and reports the asset watched, plays the next episode, and
-// carries out the remote's commands. Main thread only.
+// one-second tick, plays the next episode, and carries out the remote's commands. Its parts: the
+// progress reporter (bookmark saves, the watched report, the leaving save), the complaints, and the
+// screen's layers with the remote's rules over them. Main thread only.
 //
 // Every playback session (a start, a next episode) has a number; stop() and a newer start end the
 // session, and whatever answer arrives for an ended one changes nothing. The engine is owned.
@@ -78,9 +81,9 @@ public:
     // The bound on one load of the stream (a hanging server fails the attempt).
     static constexpr std::chrono::milliseconds loadBound{30000};
 
-    // The player on the given engine (parented to the player when it has no parent) and services.
-    VODPlayerViewModel(PlaybackEngine *engine, VODPlayerServices services, QObject *parent = nullptr);
-    // The player as the app's screen makes it: the app's engine and the real services.
+    // The player on the given engine (parented to the player when it has no parent) and calls.
+    VODPlayerViewModel(PlaybackEngine *engine, VODPlayerCalls calls, QObject *parent = nullptr);
+    // The player as the app's screen makes it: the app's engine and the real calls.
     explicit VODPlayerViewModel(QObject *parent = nullptr);
     ~VODPlayerViewModel() override;
 
@@ -157,22 +160,20 @@ public:
     bool audioTracksSet() const { return m_audioTracks.has_value(); }
     int selectedTrack() const { return m_selectedTrack; }
     bool isPictureShown() const { return m_isPictureShown; }
-    bool isShowPlayerOverlay() const { return m_isShowPlayerOverlay; }
-    bool isShowControlsPanel() const { return m_isShowControlsPanel; }
-    bool isContinueWatchDialog() const { return m_isContinueWatchDialog; }
-    bool isComplaintDialog() const { return m_isComplaintDialog; }
-    bool isAudioTracksDialog() const { return m_isAudioTracksDialog; }
-    bool isShowBitrate() const { return m_isShowBitrate; }
-    bool isShowEpisodes() const { return m_isShowEpisodes; }
+    bool isShowPlayerOverlay() const { return m_layers.playerOverlay; }
+    bool isShowControlsPanel() const { return m_layers.controlsPanel; }
+    bool isContinueWatchDialog() const { return m_layers.continueWatchDialog; }
+    bool isComplaintDialog() const { return m_layers.complaintDialog; }
+    bool isAudioTracksDialog() const { return m_layers.audioTracksDialog; }
+    bool isShowBitrate() const { return m_layers.bitrate; }
+    bool isShowEpisodes() const { return m_layers.episodes; }
     double currentBitrate() const { return m_currentBitrate; }
     QString bitrateText() const { return VODPlayerRules::bitrateText(m_currentBitrate); }
     EpisodeSeasonsModel *seasons() const { return m_seasons; }
     bool hasSeasons() const { return m_seasons->count() > 0; }
     static QStringList complaintReasons();
-    // The reason each complaint button sends.
-    static ComplaintType complaintType(int reasonIndex);
-    int bookmarkCountdown() const { return m_countdown.remaining(); }
-    bool bookmarkReadFailed() const { return m_bookmarkReadFailed; }
+    int bookmarkCountdown() const { return m_reporter->countdown(); }
+    bool bookmarkReadFailed() const { return m_reporter->bookmarkReadFailed(); }
 
     void setShowPlayerOverlay(bool shown);
     void setShowControlsPanel(bool shown);
@@ -183,10 +184,6 @@ public:
 
     static QString playbackErrorText();
     static QString noRightsText();
-
-    // Runs the event loop until the saves started by players that have gone are answered, at most for
-    // `bound`; for the app's quit, when its event loop has ended. False when some are still open.
-    static bool finishLeavingSaves(std::chrono::milliseconds bound);
 
 Q_SIGNALS:
     void itemChanged();
@@ -222,9 +219,10 @@ private:
     void setErrorMessage(const QString &text);
     void setNeedPurchase();
     void loadAudioTracks();
-    void setFlag(bool &flag, bool value);
-    // Saves the playing item's position once as a session ends (not after a failed bookmark read).
-    void saveOnLeave();
+    void setLayers(const VODPlayerLayers &layers);
+    void setLayer(bool VODPlayerLayers::*layer, bool shown);
+    // Carries out what a remote command over the layers comes to.
+    void act(VODPlayerLayers::Action action);
     // Where a jump starts: the player's time, when it is finite within a known duration and no
     // question stands.
     std::optional<double> jumpStart() const;
@@ -235,7 +233,9 @@ private:
     QCoro::Task<> followLandedSeek(QCoro::Task<bool> seek);
 
     PlaybackEngine *m_engine;
-    VODPlayerServices m_services;
+    VODPlayerCalls m_calls;
+    VODPlayerProgressReporter *m_reporter;
+    VODPlayerComplaints *m_complaints;
     VODPlayerModel m_item;
     std::optional<AssetDto> m_asset;
     EpisodeSeasonsModel *m_seasons;
@@ -244,24 +244,13 @@ private:
     std::optional<QStringList> m_audioTracks;
     int m_selectedTrack = 0;
     bool m_isPictureShown = false;
-    bool m_isShowPlayerOverlay = false;
-    bool m_isShowControlsPanel = false;
-    bool m_isContinueWatchDialog = false;
-    bool m_isComplaintDialog = false;
-    bool m_isAudioTracksDialog = false;
-    bool m_isShowBitrate = false;
-    bool m_isShowEpisodes = false;
+    VODPlayerLayers m_layers;
     double m_currentBitrate = 0;
-    BookmarkCountdown m_countdown;
 
     quint64 m_session = 0;
     // The session's item has loaded and started: until then the remote's commands are dropped, so
     // nothing the screen shows can differ from what the engine does.
     bool m_started = false;
-    // The asset the engine's item belongs to, once it has loaded; saves go under this id.
-    std::optional<QUuid> m_playingId;
-    // This playback's bookmark could not be read: its position is never overwritten.
-    bool m_bookmarkReadFailed = false;
     bool m_playNextRunning = false;
     // The next asset whose start failed: the tick does not try it again by itself.
     std::optional<QUuid> m_playNextFailedFor;

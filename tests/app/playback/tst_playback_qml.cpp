@@ -122,7 +122,7 @@ public:
             bookmarks.push_back(bookmark);
         }
 
-        VODPlayerServices services;
+        VODPlayerCalls services;
         services.getAsset = [asset, series, fails](QObject *, QUuid id) {
             return assetAnswer(id == series.id ? series : asset, fails);
         };

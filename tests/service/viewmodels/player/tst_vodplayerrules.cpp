@@ -1,6 +1,8 @@
 #include <QTest>
 
 #include "viewmodels/player/BookmarkCountdown.h"
+#include "viewmodels/player/SeasonBookmarks.h"
+#include "viewmodels/player/VODPlayerLayers.h"
 #include "viewmodels/player/VODPlayerRules.h"
 
 #include <cmath>
@@ -18,6 +20,21 @@ QUuid uuid(int n)
 const QDateTime now(QDate(2024, 5, 1), QTime(12, 0), Qt::UTC);
 constexpr double notANumber = std::numeric_limits<double>::quiet_NaN();
 constexpr double inf = std::numeric_limits<double>::infinity();
+
+// Layers by letter: O overlay, P controls panel, Q continue question, C complaint dialog, A audio menu,
+// B bitrate, E episodes panel.
+VODPlayerLayers layers(const QString &shown)
+{
+    VODPlayerLayers l;
+    l.playerOverlay = shown.contains(u'O');
+    l.controlsPanel = shown.contains(u'P');
+    l.continueWatchDialog = shown.contains(u'Q');
+    l.complaintDialog = shown.contains(u'C');
+    l.audioTracksDialog = shown.contains(u'A');
+    l.bitrate = shown.contains(u'B');
+    l.episodes = shown.contains(u'E');
+    return l;
+}
 
 BookmarkDto bookmark(int asset, qint64 position, const QDateTime &created)
 {
@@ -288,7 +305,7 @@ private Q_SLOTS:
 
         BookmarkDto mark = bookmark(2, 640, now);
         std::map<QUuid, BookmarkDto> marks{{uuid(2), mark}, {uuid(77), bookmark(77, 5, now)}};
-        QVERIFY(VODPlayerRules::applyBookmarks(*seasons, marks));
+        QVERIFY(applySeasonBookmarks(*seasons, marks));
         QVERIFY(!seasons->at(1).episodes->at(0).bookmarkPosition);
         QCOMPARE(seasons->at(1).episodes->at(1).bookmarkPosition, 640);
 
@@ -296,6 +313,66 @@ private Q_SLOTS:
         empty.seasons = std::vector<SeasonDto>{season(1, std::vector<EpisodeDto>{})};
         QVERIFY(!VODPlayerRules::episodeSeasons(empty));
         QVERIFY(!VODPlayerRules::episodeSeasons(AssetDto{}));
+    }
+
+    void layersUnderTheRemote_data()
+    {
+        using Action = VODPlayerLayers::Action;
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("command"); // back, left, right, playPause, swipe; "+bar": progress bar focused
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<int>("action");
+        QTest::newRow("back: the audio menu closes, then pause") << "OA" << "back" << "O" << int(Action::pause);
+        QTest::newRow("back: the audio menu before the complaint") << "AC" << "back" << "C" << int(Action::pause);
+        QTest::newRow("back: the complaint dialog") << "C" << "back" << "" << int(Action::pause);
+        QTest::newRow("back: the episodes panel, pause after it") << "EB" << "back" << "B" << int(Action::pauseAfterPanel);
+        QTest::newRow("back: the overlay plays") << "OP" << "back" << "OP" << int(Action::play);
+        QTest::newRow("back: nothing open leaves") << "B" << "back" << "B" << int(Action::leave);
+        QTest::newRow("back over the question leaves") << "Q" << "back" << "Q" << int(Action::leave);
+        QTest::newRow("left without the overlay") << "" << "left" << "" << int(Action::seekBackward);
+        QTest::newRow("right over the question") << "Q" << "right" << "Q" << int(Action::seekForward);
+        QTest::newRow("right over the panel, bar focused") << "OP" << "right+bar" << "OP" << int(Action::seekForward);
+        QTest::newRow("right over the panel, a button focused") << "OP" << "right" << "OP" << int(Action::none);
+        QTest::newRow("right over the overlay without the panel") << "O" << "right+bar" << "O" << int(Action::none);
+        QTest::newRow("play/pause while playing pauses") << "" << "playPause" << "" << int(Action::pause);
+        QTest::newRow("play/pause over the overlay plays") << "OP" << "playPause" << "OP" << int(Action::play);
+        QTest::newRow("play/pause over the question") << "Q" << "playPause" << "Q" << int(Action::none);
+        QTest::newRow("play/pause over the episodes") << "OE" << "playPause" << "OE" << int(Action::none);
+        QTest::newRow("swipe over the overlay, bar focused") << "OP" << "swipe+bar" << "OP" << int(Action::swipeSeek);
+        QTest::newRow("swipe with the bar not focused") << "OP" << "swipe" << "OP" << int(Action::none);
+        QTest::newRow("swipe without the overlay") << "" << "swipe+bar" << "" << int(Action::none);
+    }
+
+    void layersUnderTheRemote()
+    {
+        QFETCH(QString, before);
+        QFETCH(QString, command);
+        QFETCH(QString, after);
+        QFETCH(int, action);
+        VODPlayerLayers shown = layers(before);
+        const bool bar = command.endsWith(u"+bar"_qs);
+        const QString name = command.section(u'+', 0, 0);
+        VODPlayerLayers::Action done = VODPlayerLayers::Action::none;
+        if (name == u"back"_qs)
+            done = shown.back();
+        else if (name == u"left"_qs || name == u"right"_qs)
+            done = shown.move(name == u"right"_qs, bar);
+        else if (name == u"playPause"_qs)
+            done = shown.playPause();
+        else
+            done = shown.swipe(bar);
+        QCOMPARE(int(done), action);
+        QVERIFY(shown == layers(after));
+    }
+
+    void layersOfPlayAndPause()
+    {
+        VODPlayerLayers shown = layers("OPQAB");
+        shown.hideOverlays();
+        QVERIFY(shown == layers("B"));
+        shown = layers("C");
+        shown.showPaused();
+        QVERIFY(shown == layers("OPC"));
     }
 };
 

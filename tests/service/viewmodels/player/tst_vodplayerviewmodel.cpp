@@ -183,7 +183,7 @@ class VODPlayerViewModelTest : public QObject
     {
         m_engine = new ScriptedPlaybackEngine;
         m_engine->setLoadScript(loads);
-        VODPlayerServices services = VODPlayerServices::api();
+        VODPlayerCalls services = VODPlayerCalls::api();
         services.refreshToken = [this] {
             ++m_refreshes;
             return ready(true);
@@ -733,7 +733,7 @@ private Q_SLOTS:
         m_server.on("POST", bookmarkPath(id), json("", 204));
         QElapsedTimer clock;
         clock.start();
-        QVERIFY(VODPlayerViewModel::finishLeavingSaves(std::chrono::seconds(3)));
+        QVERIFY(VODPlayerProgressReporter::drain(std::chrono::seconds(3)));
         QVERIFY(clock.elapsed() < LeavingSaves::retryPause.count());
         QCOMPARE(sentValue(requestsTo(m_server, "POST", bookmarkPath(id)).last(), "position"), u"77"_qs);
     }
@@ -746,7 +746,7 @@ private Q_SLOTS:
         // The app's quit: its event loop ends, then it finishes the saves the players started meanwhile.
         QTimer::singleShot(0, qApp, &QCoreApplication::quit);
         QCoreApplication::exec();
-        QVERIFY(VODPlayerViewModel::finishLeavingSaves(std::chrono::seconds(5)));
+        QVERIFY(VODPlayerProgressReporter::drain(std::chrono::seconds(5)));
         const auto saves = requestsTo(m_server, "POST", bookmarkPath(id));
         QCOMPARE(saves.size(), 1);
         QCOMPARE(sentValue(saves.first(), "position"), u"654"_qs);

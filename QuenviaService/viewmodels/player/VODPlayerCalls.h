@@ -1,7 +1,7 @@
 #pragma once
+#include "api/BaseApiClient.h"
 #include "dto/asset/AssetDto.h"
 #include "dto/asset/BookmarkDto.h"
-#include "api/BaseApiClient.h"
 #include "dto/enums/ComplaintType.h"
 
 #include <QObject>
@@ -18,25 +18,29 @@ namespace quenvia {
 // The service and client calls the on-demand player is built from. Each takes the player as the
 // owner of its request (aborted when the player goes away). api() gives the real ones; tests replace
 // the parts they script (the token and subscription parts, which read the keychain).
-struct VODPlayerServices
+struct VODPlayerCalls
 {
+    using SaveBookmark = std::function<QCoro::Task<SendResult>(QObject *owner, QUuid assetId, qint64 position)>;
+    using SetWatched = std::function<QCoro::Task<bool>(QObject *owner, QUuid assetId, qint64 totalDuration)>;
+    using SendComplaint = std::function<QCoro::Task<bool>(QObject *owner, QUuid itemId, ComplaintType type)>;
+
     // The asset record; throws ApiError.
     std::function<QCoro::Task<AssetDto>(QObject *owner, QUuid assetId)> getAsset;
     // The asset's bookmarks; throws ApiError (a failed read is not "no bookmark").
     std::function<QCoro::Task<std::vector<BookmarkDto>>(QObject *owner, QUuid assetId)> getBookmarks;
     // Whether the server took the position, refused it, or gave no answer.
-    std::function<QCoro::Task<SendResult>(QObject *owner, QUuid assetId, qint64 position)> saveBookmark;
+    SaveBookmark saveBookmark;
     // True when the server took the report.
-    std::function<QCoro::Task<bool>(QObject *owner, QUuid assetId, qint64 totalDuration)> setWatched;
+    SetWatched setWatched;
     // The episodes' bookmarks under a series, by episode id; empty after a failed read.
     std::function<QCoro::Task<std::map<QUuid, BookmarkDto>>(QObject *owner, QUuid serialId)> seriesBookmarks;
     // True when a 2xx answer arrived.
-    std::function<QCoro::Task<bool>(QObject *owner, QUuid itemId, ComplaintType type)> sendComplaint;
+    SendComplaint sendComplaint;
     // Renews the token pair; the result is not used.
     std::function<QCoro::Task<bool>()> refreshToken;
     std::function<bool()> hasSubscription;
 
-    static VODPlayerServices api();
+    static VODPlayerCalls api();
 };
 
 } // namespace quenvia
