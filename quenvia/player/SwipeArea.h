@@ -1,5 +1,5 @@
 #pragma once
-#include "playback/PanRule.h"
+#include "player/PanRule.h"
 
 #include <QPointF>
 #include <QQuickItem>

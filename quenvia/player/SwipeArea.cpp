@@ -1,4 +1,4 @@
-#include "playback/SwipeArea.h"
+#include "player/SwipeArea.h"
 
 #include <QMouseEvent>
 #include <QTouchEvent>

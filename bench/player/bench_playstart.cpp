@@ -2,7 +2,7 @@
 // start; in a window: load to the first rendered frame) next to a bare libmpv program loading the
 // same address with the same options, rounds alternating in one run. Then CPU time and resident
 // memory of each while playing 30 s in the window. Run under a display:
-//   scripts/with-xvfb.sh build/bench/playback/bench_playstart
+//   scripts/with-xvfb.sh build/bench/player/bench_playstart
 // Not a test: it never fails on timing.
 #include "ScriptedServer.h"
 #include "TestPaths.h"
@@ -210,7 +210,7 @@ double engineWindow(const QUrl &url, int seconds, Usage *usage)
     QQuickView view;
     view.setResizeMode(QQuickView::SizeRootObjectToView);
     view.engine()->addImportPath(QStringLiteral("qrc:/"));
-    view.setSource(QUrl(QStringLiteral("qrc:/Quenvia/playback/TVPlayerCoreView.qml")));
+    view.setSource(QUrl(QStringLiteral("qrc:/Quenvia/player/TVPlayerCoreView.qml")));
     view.rootObject()->setProperty("engine", QVariant::fromValue(static_cast<PlaybackEngine *>(&engine)));
     view.resize(1280, 720);
     view.show();

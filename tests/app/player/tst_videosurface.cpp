@@ -88,7 +88,7 @@ void TestVideoSurface::filmPlaysUprightLetterboxed()
     QQuickView view;
     view.setResizeMode(QQuickView::SizeRootObjectToView);
     view.engine()->addImportPath(QStringLiteral("qrc:/"));
-    view.setSource(QUrl(QStringLiteral("qrc:/Quenvia/playback/TVPlayerCoreView.qml")));
+    view.setSource(QUrl(QStringLiteral("qrc:/Quenvia/player/TVPlayerCoreView.qml")));
     QCOMPARE(view.status(), QQuickView::Ready);
     view.rootObject()->setProperty("engine", QVariant::fromValue(static_cast<PlaybackEngine *>(&engine)));
     view.resize(960, 720);
@@ -137,7 +137,7 @@ void TestVideoSurface::engineGoesBeforeTheItem()
     QQuickView view;
     view.setResizeMode(QQuickView::SizeRootObjectToView);
     view.engine()->addImportPath(QStringLiteral("qrc:/"));
-    view.setSource(QUrl(QStringLiteral("qrc:/Quenvia/playback/TVPlayerCoreView.qml")));
+    view.setSource(QUrl(QStringLiteral("qrc:/Quenvia/player/TVPlayerCoreView.qml")));
     view.rootObject()->setProperty("engine", QVariant::fromValue(static_cast<PlaybackEngine *>(engine)));
     view.resize(640, 360);
     view.show();

@@ -170,5 +170,5 @@ private:
     RemoteKeyMap m_keyMap;
 };
 
-QUICK_TEST_MAIN_WITH_SETUP(playback, Setup)
-#include "tst_playback_qml.moc"
+QUICK_TEST_MAIN_WITH_SETUP(player, Setup)
+#include "tst_player_qml.moc"

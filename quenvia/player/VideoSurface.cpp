@@ -1,4 +1,4 @@
-#include "playback/VideoSurface.h"
+#include "player/VideoSurface.h"
 
 #include "platform/media/MpvCore.h"
 #include "platform/media/MpvPlaybackEngine.h"

@@ -68,7 +68,7 @@ private Q_SLOTS:
         view.setInitialProperties({{"coordinator", QVariant::fromValue(&coordinator)},
                                    {"userInfo", QVariant::fromValue(&userInfo)},
                                    {"channelId", QString::fromStdString(channels.at(0).id)}});
-        view.setSource(QUrl(QStringLiteral("qrc:/Quenvia/playback/TVPlayerView.qml")));
+        view.setSource(QUrl(QStringLiteral("qrc:/Quenvia/player/TVPlayerView.qml")));
         QCOMPARE(view.status(), QQuickView::Ready);
         view.resize(1920, 1080);
         view.show();

@@ -74,7 +74,7 @@ struct Screen
         view->setInitialProperties({{"coordinator", QVariant::fromValue(&coordinator)},
                                     {"assetId", assetId.toString(QUuid::WithoutBraces)},
                                     {"viewModel", QVariant::fromValue(viewModel)}});
-        view->setSource(QUrl(QStringLiteral("qrc:/Quenvia/playback/VODPlayerView.qml")));
+        view->setSource(QUrl(QStringLiteral("qrc:/Quenvia/player/VODPlayerView.qml")));
         view->resize(1920, 1080);
         view->show();
         view->requestActivate();

@@ -1,5 +1,5 @@
 // The pan rule as a table, and drags walked across the on-demand player's swipe surface.
-#include "playback/PanRule.h"
+#include "player/PanRule.h"
 
 #include <QGuiApplication>
 #include <QQmlComponent>
@@ -97,7 +97,7 @@ void TestSwipeSurfaces::dragWalk()
     view.setResizeMode(QQuickView::SizeRootObjectToView);
     view.engine()->addImportPath(QStringLiteral("qrc:/"));
     view.setInitialProperties({});
-    view.setSource(QUrl(QStringLiteral("qrc:/Quenvia/playback/NewSwipeView.qml")));
+    view.setSource(QUrl(QStringLiteral("qrc:/Quenvia/player/NewSwipeView.qml")));
     QCOMPARE(view.status(), QQuickView::Ready);
     view.resize(1280, 720);
     view.show();

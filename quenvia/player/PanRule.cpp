@@ -1,4 +1,4 @@
-#include "playback/PanRule.h"
+#include "player/PanRule.h"
 
 #include <cmath>
 
