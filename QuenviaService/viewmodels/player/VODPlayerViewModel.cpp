@@ -44,7 +44,6 @@ bool isFinitePositive(double value)
 
 } // namespace
 
-
 VODPlayerViewModel::VODPlayerViewModel(QObject *parent)
     : VODPlayerViewModel(createPlaybackEngine(), VODPlayerCalls::api(), parent)
 {
