@@ -18,8 +18,18 @@
 #include <clocale>
 #include <cstdio>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 int main(int argc, char *argv[])
 {
+#ifdef __GLIBC__
+    // Before any thread: every playback's decoder threads would each take an allocator arena of their
+    // own and scatter what stays alive over them, so the resident size grew with every play/back cycle
+    // (by some 45 MiB over 20 cycles even with the freed memory handed back). Two arenas keep it flat.
+    mallopt(M_ARENA_MAX, 2);
+#endif
     // Before any window: the driver reads it when its first context is made.
     quenvia::turnOffShaderDiskCacheWithoutRoom();
     // libmpv renders through OpenGL inside the scene graph: choose it before the first window.
