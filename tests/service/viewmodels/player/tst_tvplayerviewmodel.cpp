@@ -391,7 +391,12 @@ private Q_SLOTS:
         m_server.on("GET", onAirPath, onAirAnswer(1, "Новости"));
         auto &player = playing(1);
         QTRY_COMPARE(player.programTitle(), QStringLiteral("Новости"));
-        QVERIFY(m_server.requests().back().rawQuery.find("channelIds=" + idText(uuid(1))) != std::string::npos);
+        // The stream and programme requests go out together and may arrive in either order.
+        std::string onAirQuery;
+        for (const auto &request : m_server.requests())
+            if (request.path == onAirPath)
+                onAirQuery = request.rawQuery;
+        QVERIFY(onAirQuery.find("channelIds=" + idText(uuid(1))) != std::string::npos);
         // After a switch an empty answer clears it: the bar never shows the old channel's programme.
         m_server.on("GET", onAirPath, json("[]"));
         player.swipe(1000);
