@@ -13,17 +13,19 @@ public:
     // A port of the benchmark's own, so that a demo on the default port does not get in the way.
     static int ownPort() { return 20000 + int(QCoreApplication::applicationPid() % 20000); }
 
-    // Starts the devserver at `program` on `port` with the generated PKI and media; check started().
-    LocalPeer(const QString &program, const QString &generated, int port)
+    // Starts the devserver at `program` on `port` with the generated PKI and media, and `extra`
+    // arguments; check started().
+    LocalPeer(const QString &program, const QString &generated, int port, const QStringList &extra = {})
         : m_port(port)
     {
         // Its request log would bury the figures.
         m_process.setStandardOutputFile(QProcess::nullDevice());
         m_process.setStandardErrorFile(QProcess::nullDevice());
-        m_process.start(program, {QStringLiteral("--port"), QString::number(m_port), QStringLiteral("--cert"),
-                                  generated + QStringLiteral("/pki/server.pem"), QStringLiteral("--key"),
-                                  generated + QStringLiteral("/pki/server-key.pem"), QStringLiteral("--media"),
-                                  generated + QStringLiteral("/media")});
+        QStringList arguments{QStringLiteral("--port"), QString::number(m_port), QStringLiteral("--cert"),
+                              generated + QStringLiteral("/pki/server.pem"), QStringLiteral("--key"),
+                              generated + QStringLiteral("/pki/server-key.pem"), QStringLiteral("--media"),
+                              generated + QStringLiteral("/media")};
+        m_process.start(program, arguments + extra);
         if (m_process.waitForStarted(5000)) {
             QThread::msleep(500); // until it listens; a taken port ends it
             m_started = m_process.state() == QProcess::Running;

@@ -1,10 +1,12 @@
 // Key response of the catalogue tabs, in the app's own scene against the local
-// peer, next to a bare scene of plain rectangles laid out the same way (the
-// baseline, measured in the same run): 200 Right presses along the rows and 50
-// Down presses through the home rows, each timed from the key event to the
-// swap of the first frame drawn after the focus moved. Then the resident
-// memory after the first screen and after paging through every row of every
-// catalogue tab, each row walked to its end.
+// peer, next to a bare scene laid out the same way with the same kinds of items
+// (row titles, cards with a poster, a rating and a title; the baseline,
+// measured in the same run): 200 Right presses along the rows and 50 Down
+// presses through a home of 60 rows, each on a settled screen (the moves of the
+// press before have ended) and timed from the key event to the swap of the
+// first frame drawn after the focus moved. Then the resident memory after the
+// first screen and after paging through every row of every catalogue tab, each
+// row walked to its end.
 //
 // Needs a display:  scripts/with-xvfb.sh build/bench/catalogue/catalogue_keys_bench
 #include "api/BaseApiClient.h"
@@ -40,8 +42,10 @@ Q_IMPORT_QML_PLUGIN(QuenviaPlugin)
 
 namespace {
 
-constexpr int pressIntervalMs = 120; // a quick remote's key repeat
-constexpr int walkIntervalMs = 40;   // paging through the tabs, untimed
+constexpr int walkIntervalMs = 40; // paging through the tabs, untimed
+// A screen counts as settled once no frame was drawn for this long.
+constexpr int settledMs = 150;
+constexpr int extraHomeRows = 50;
 
 void spin(int ms)
 {
@@ -104,12 +108,31 @@ public:
         }, Qt::DirectConnection);
     }
 
-    // Sends one press and release; true when the focus moved. `ms` gets the time to its frame,
-    // `handledMs` the part spent handling the key on the GUI thread, `drawnMs` the frame's sync, render
-    // and swap.
-    bool press(int key, double *ms = nullptr, int intervalMs = pressIntervalMs, double *handledMs = nullptr,
+    // Waits until no frame was drawn for `settledMs` (at most a few seconds: a screen may animate on).
+    void settle()
+    {
+        QElapsedTimer waited;
+        waited.start();
+        spinUntil([&] {
+            std::lock_guard lock(m_mutex);
+            return m_clock.nsecsElapsed() - std::max(m_swappedAt, m_settleFrom) > settledMs * 1'000'000LL ||
+                   waited.elapsed() > 3000;
+        }, 4000);
+    }
+
+    // Sends one press and release on a settled screen; true when the focus moved. `ms` gets the time
+    // to its frame, `handledMs` the part spent handling the key on the GUI thread, `drawnMs` the
+    // frame's sync, render and swap. Untimed presses (no `ms`) only wait `intervalMs`.
+    bool press(int key, double *ms = nullptr, int intervalMs = walkIntervalMs, double *handledMs = nullptr,
                double *drawnMs = nullptr)
     {
+        if (ms) {
+            {
+                std::lock_guard lock(m_mutex);
+                m_settleFrom = m_clock.nsecsElapsed();
+            }
+            settle();
+        }
         QQuickItem *before = m_window->activeFocusItem();
         const qint64 start = m_clock.nsecsElapsed();
         QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier);
@@ -139,7 +162,8 @@ public:
             *drawnMs = swappedAt < 0 ? -1 : (swappedAt - syncAt) / 1e6;
         if (ms)
             *ms = swappedAt < 0 ? -1 : (swappedAt - start) / 1e6;
-        spin(std::max(0, intervalMs - int((m_clock.nsecsElapsed() - start) / 1000000)));
+        if (!ms)
+            spin(std::max(0, intervalMs - int((m_clock.nsecsElapsed() - start) / 1000000)));
         return moved;
     }
 
@@ -152,6 +176,7 @@ private:
     qint64 m_swappedAt = -1;
     qint64 m_syncAt = -1;
     qint64 m_swappedSyncAt = -1;
+    qint64 m_settleFrom = 0;
 };
 
 struct Series
@@ -204,7 +229,7 @@ Series walk(KeyClock &keys, Qt::Key key, int count, const std::function<void(int
         double ms = -1;
         double handled = -1;
         double drawn = -1;
-        if (keys.press(key, &ms, pressIntervalMs, &handled, &drawn)) {
+        if (keys.press(key, &ms, walkIntervalMs, &handled, &drawn)) {
             series.add(ms, handled, drawn);
             misses = 0;
         } else {
@@ -241,34 +266,78 @@ Series walkDown(KeyClock &keys, int count, const std::function<int()> &rows)
     });
 }
 
+// The baseline: the home's layout and moves with the same kinds of items (a row title, poster cards
+// with a platter, a picture, a rating badge, a shadow and a lit edge), pictures read from files.
 const char *bareScene = R"(
 import QtQuick
 import QtQuick.Window
 Window {
+    id: window
+    required property list<string> posters
+    required property int rows
     width: 1920; height: 1080; visible: true; color: "#14161c"
     ListView {
         objectName: "rowList"
         anchors.fill: parent; anchors.topMargin: 120
-        focus: true; clip: true; model: 20; cacheBuffer: 1400
+        focus: true; clip: true; model: window.rows; cacheBuffer: 1400
         keyNavigationEnabled: true
         highlightRangeMode: ListView.ApplyRange; preferredHighlightBegin: 0; preferredHighlightEnd: height
         highlightMoveDuration: 250
         delegate: FocusScope {
+            id: row
             required property int index
             width: ListView.view.width; height: 420
+            Text {
+                x: 80; width: parent.width - 160; height: 50
+                text: "Row " + (row.index + 1) + ": films and series"
+                color: "white"; font.pixelSize: 32; font.bold: true
+                elide: Text.ElideRight
+            }
             ListView {
                 y: 60; width: parent.width; height: 325
                 orientation: ListView.Horizontal; model: 13; spacing: 40; leftMargin: 80; rightMargin: 80
                 focus: true; keyNavigationEnabled: true; cacheBuffer: 900
                 highlightRangeMode: ListView.ApplyRange; preferredHighlightBegin: 80
                 preferredHighlightEnd: width - 80; highlightMoveDuration: 200
-                delegate: Rectangle {
+                delegate: Item {
+                    id: card
                     required property int index
-                    width: 215; height: 325; radius: 12
+                    width: 215; height: 325
                     focus: ListView.isCurrentItem
-                    color: activeFocus ? "white" : "#2a2d36"
+                    z: activeFocus ? 1 : 0
                     scale: activeFocus ? 1.08 : 1
-                    Behavior on scale { NumberAnimation { duration: 120 } }
+                    Behavior on scale { NumberAnimation { duration: 120; easing.type: Easing.OutCubic } }
+                    Rectangle {
+                        anchors.fill: parent; anchors.topMargin: 16; anchors.leftMargin: 6; anchors.rightMargin: 6
+                        anchors.bottomMargin: -12; radius: 18; color: "black"
+                        opacity: card.activeFocus ? 0.45 : 0
+                        Behavior on opacity { NumberAnimation { duration: 120 } }
+                    }
+                    Rectangle { anchors.fill: parent; radius: 12; color: "#2a2d36" }
+                    Item {
+                        anchors.fill: parent; clip: true
+                        Text {
+                            anchors.fill: parent; anchors.margins: 12
+                            visible: poster.status !== Image.Ready
+                            text: "Film " + card.index; color: "white"; font.pixelSize: 28
+                            wrapMode: Text.Wrap; horizontalAlignment: Text.AlignHCenter
+                            verticalAlignment: Text.AlignVCenter
+                        }
+                        Image {
+                            id: poster
+                            anchors.fill: parent; asynchronous: true; fillMode: Image.PreserveAspectCrop
+                            sourceSize: Qt.size(215, 325)
+                            source: window.posters[(row.index * 13 + card.index) % window.posters.length]
+                        }
+                        Rectangle {
+                            x: 150; y: 20; width: 52; height: 36; radius: 8; color: "#e0000000"
+                            Text { anchors.centerIn: parent; text: "7.8"; color: "white"; font.pixelSize: 22 }
+                        }
+                    }
+                    Rectangle {
+                        anchors.fill: parent; visible: card.activeFocus; radius: 12
+                        color: "transparent"; border.color: "white"; border.width: 4
+                    }
                 }
             }
         }
@@ -293,8 +362,10 @@ Window {
 }
 )";
 
-QQuickWindow *load(QQmlApplicationEngine &engine, const char *qml)
+QQuickWindow *load(QQmlApplicationEngine &engine, const char *qml, const QVariantMap &properties = {})
 {
+    if (!properties.isEmpty())
+        engine.setInitialProperties(properties);
     engine.loadData(qml);
     auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().value(0));
     if (window) {
@@ -303,6 +374,44 @@ QQuickWindow *load(QQmlApplicationEngine &engine, const char *qml)
         spin(500);
     }
     return window;
+}
+
+// The demo catalogue with `extra` more poster rows on the home, drawn in turn from its collections.
+bool writeLongHome(const QString &from, const QString &to, int extra)
+{
+    QDir().mkpath(to);
+    for (const QString &name : QDir(from).entryList({QStringLiteral("*.tsv")}, QDir::Files)) {
+        if (!QFile::copy(from + u'/' + name, to + u'/' + name))
+            return false;
+    }
+    QFile itemsets(to + QStringLiteral("/itemsets.tsv"));
+    if (!itemsets.open(QIODevice::Append | QIODevice::Text))
+        return false;
+    const QStringList sources{QStringLiteral("now-watching"), QStringLiteral("new"), QStringLiteral("comedy"),
+                              QStringLiteral("thrillers"), QStringLiteral("films-drama"), QStringLiteral("series-top"),
+                              QStringLiteral("kids-best")};
+    const QStringList layouts{QStringLiteral("verticalPoster"), QStringLiteral("horizontalPoster"),
+                              QStringLiteral("verticalPosterBig")};
+    for (int i = 0; i < extra; ++i) {
+        const QString line = QStringLiteral("main\tmain-more-%1\tЕщё %1\tasset\tstatic\t%2\t%3\n")
+                                 .arg(i + 1)
+                                 .arg(layouts[i % layouts.size()], sources[i % sources.size()]);
+        itemsets.write(line.toUtf8());
+    }
+    return true;
+}
+
+// Poster files of the generated media, as file addresses.
+QStringList posterFiles(const QString &generated)
+{
+    QStringList files;
+    const QString root = generated + QStringLiteral("/media/images/assets");
+    for (const QString &folder : QDir(root).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
+        const QString path = root + u'/' + folder + QStringLiteral("/poster_215x325.jpg");
+        if (QFile::exists(path))
+            files.append(QUrl::fromLocalFile(path).toString());
+    }
+    return files;
 }
 
 int rowCount(QQuickItem *view)
@@ -330,8 +439,19 @@ int main(int argc, char *argv[])
     quenvia::Theme::loadFonts(QStringLiteral(QUENVIA_FONT_DIR));
     const QString generated = QStringLiteral(QUENVIA_GENERATED);
 
+    const QString fixtures = home.path() + QStringLiteral("/fixtures");
+    if (!writeLongHome(QStringLiteral(QUENVIA_FIXTURES), fixtures, extraHomeRows)) {
+        std::fputs("could not write the long home's fixtures\n", stderr);
+        return 1;
+    }
+    const QStringList posters = posterFiles(generated);
+    if (posters.isEmpty()) {
+        std::fputs("no posters in the generated media\n", stderr);
+        return 1;
+    }
     const quenvia::bench::LocalPeer server(QStringLiteral(QUENVIA_DEVSERVER_PATH), generated,
-                                            quenvia::bench::LocalPeer::ownPort());
+                                            quenvia::bench::LocalPeer::ownPort(),
+                                            {QStringLiteral("--fixtures"), fixtures});
     if (!server.started()) {
         std::fputs("devserver did not start\n", stderr);
         return 1;
@@ -339,18 +459,21 @@ int main(int argc, char *argv[])
     quenvia::TlsTrust::addCaCertificatesFromFile(generated + QStringLiteral("/pki/ca.pem"));
     quenvia::BaseApiClient::setBaseUrl(server.baseUrl());
 
-    // The baseline: plain rectangles, the same layout and moves.
+    // The baseline: the same layout, items and moves, without the app.
     Series bareRight, bareDown;
+    const int bareRows = 10 + extraHomeRows;
     {
         QQmlApplicationEngine engine;
-        QQuickWindow *window = load(engine, bareScene);
+        QQuickWindow *window = load(engine, bareScene,
+                                    {{QStringLiteral("posters"), posters}, {QStringLiteral("rows"), bareRows}});
         if (!window)
             return 1;
+        spin(1500); // the first pictures
         KeyClock keys(window);
         keys.press(Qt::Key_Down);
         bareRight = walkRight(keys, 200);
         while (keys.press(Qt::Key_Up, nullptr, walkIntervalMs)) {}
-        bareDown = walkDown(keys, 50, [] { return 20; });
+        bareDown = walkDown(keys, 50, [bareRows] { return bareRows; });
     }
 
     quenvia::AppViewModel viewModel;
@@ -430,7 +553,8 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "incomplete walk: %zu right, %zu down\n", appRight.ms.size(), appDown.ms.size());
         return 1;
     }
-    std::printf("key event to the focused card's frame, a press every %d ms:\n", pressIntervalMs);
+    std::printf("key event to the focused card's frame, each press on a settled screen (no frame for %d ms):\n",
+                settledMs);
     appRight.report("  Right along the rows", bareRight);
     appDown.report("  Down through the home rows", bareDown);
     std::printf("home rows: %d at the start of the Down walk, %d after it\n", homeRows, homeRowsAfter);

@@ -1,10 +1,12 @@
 // Decoding a page of 1,000 list items into wire types, against parsing the same bytes into an
-// nlohmann DOM in the same run. Prints the decode/parse ratio of each payload at the end.
+// nlohmann DOM in the same run. Prints the decode/parse ratio of each payload at the end (of the
+// medians, when repeated).
 #include "dto/PagedResultDto.h"
 #include "dto/asset/AssetListItemDto.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -116,18 +118,31 @@ void decode(benchmark::State &state, const QByteArray &bytes)
     state.SetBytesProcessed(int64_t(state.iterations()) * bytes.size());
 }
 
-// Collects each run's time so that main can print decode/parse per payload.
+// Collects every repetition's time per benchmark, so that main prints decode/parse of the medians
+// (with --benchmark_repetitions as without).
 class RatioReporter : public benchmark::ConsoleReporter
 {
 public:
     void ReportRuns(const std::vector<Run> &runs) override
     {
         for (const Run &run : runs)
-            if (run.run_type == Run::RT_Iteration || run.aggregate_name == "median")
-                times[run.benchmark_name()] = run.GetAdjustedRealTime();
+            if (run.run_type == Run::RT_Iteration)
+                times[run.run_name.str()].push_back(run.GetAdjustedRealTime());
         ConsoleReporter::ReportRuns(runs);
     }
-    std::map<std::string, double> times;
+
+    double median(const std::string &name) const
+    {
+        const auto found = times.find(name);
+        if (found == times.end() || found->second.empty())
+            return 0;
+        std::vector<double> v = found->second;
+        std::sort(v.begin(), v.end());
+        const std::size_t n = v.size();
+        return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+    }
+
+    std::map<std::string, std::vector<double>> times;
 };
 
 } // namespace
@@ -141,17 +156,13 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const auto find = [&](const std::string &prefix) {
-        for (const auto &[name, t] : reporter.times)
-            if (name.rfind(prefix, 0) == 0)
-                return t;
-        return 0.0;
-    };
-    const double parse = find("parse_dom/list_items");
+    const double parse = reporter.median("parse_dom/list_items");
     if (parse > 0) {
-        std::printf("page of 1000 items, %lld bytes\n", static_cast<long long>(page.size()));
-        std::printf("ratio decode/parse, codec-level items:   %.2f\n", find("decode/bench_items") / parse);
-        std::printf("ratio decode/parse, AssetListItemDto page: %.2f\n", find("decode/asset_list_items") / parse);
+        std::printf("page of 1000 items, %lld bytes; medians of %zu repetitions\n", static_cast<long long>(page.size()),
+                    reporter.times["parse_dom/list_items"].size());
+        std::printf("ratio decode/parse, codec-level items:   %.2f\n", reporter.median("decode/bench_items") / parse);
+        std::printf("ratio decode/parse, AssetListItemDto page: %.2f\n",
+                    reporter.median("decode/asset_list_items") / parse);
     }
     benchmark::Shutdown();
     return 0;

@@ -2,6 +2,10 @@
 // 128 × 180 frames, and measures the time until every picture is on screen
 // and the resident memory after it, for:
 //   bare  - Qt's own Image over Qt's network loader (no disk cache), the baseline;
+//           without HTTP pipelining, which Qt's image loader asks for and the local
+//           peer (like the picture loader) does not use: a pipelined request waits
+//           there for the server's keep-alive time-out, which the baseline would
+//           time instead of loading pictures;
 //   cold  - ImageView through the picture loader with an empty disk cache;
 //   warm  - ImageView with the disk cache the cold run filled (no request);
 // and, in the same process, the grid torn down and shown again (memory should
@@ -20,7 +24,10 @@
 #include <QProcess>
 #include <QQmlComponent>
 #include <QQmlContext>
+#include <QNetworkAccessManager>
+#include <QNetworkRequest>
 #include <QQmlEngine>
+#include <QQmlNetworkAccessManagerFactory>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSslCertificate>
@@ -111,6 +118,27 @@ Grid {
 }
 )";
 
+// Qt's network loader for QML, with requests one after another on each connection.
+class UnpipelinedManager : public QNetworkAccessManager
+{
+public:
+    using QNetworkAccessManager::QNetworkAccessManager;
+
+protected:
+    QNetworkReply *createRequest(Operation op, const QNetworkRequest &request, QIODevice *body) override
+    {
+        QNetworkRequest unpipelined(request);
+        unpipelined.setAttribute(QNetworkRequest::HttpPipeliningAllowedAttribute, false);
+        return QNetworkAccessManager::createRequest(op, unpipelined, body);
+    }
+};
+
+class UnpipelinedFactory : public QQmlNetworkAccessManagerFactory
+{
+public:
+    QNetworkAccessManager *create(QObject *parent) override { return new UnpipelinedManager(parent); }
+};
+
 struct Shown
 {
     qint64 ms = -1;
@@ -154,7 +182,9 @@ int child(const QString &mode, const QString &base)
     QStringList urls;
     for (const QString &path : posterPaths())
         urls.append(base + path);
+    UnpipelinedFactory unpipelined;
     QQmlEngine engine;
+    engine.setNetworkAccessManagerFactory(&unpipelined);
     engine.addImportPath(QStringLiteral("qrc:/"));
     QQuickWindow window;
     window.resize(1920, 1080);

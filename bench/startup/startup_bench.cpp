@@ -1,14 +1,18 @@
 // Starts the app against the local peer and a bare Qt Quick window, in turns,
-// and reports the medians: time to the first frame for both, and from the
-// app's first frame the time until its first screen, until the home tab's rows
-// are drawn and until they are drawn with their first pictures. The app is
+// and reports the medians: time to the first frame for both, and, from the
+// app's exec and from its first frame, the time until its first screen, until
+// the home tab's rows are drawn and until they are drawn with every picture on
+// screen arrived (only pictures shown count: a home whose pictures all failed
+// is no run). The app is
 // started two ways: a first start (no stored tokens, so an anonymous token
 // exchange, and an empty picture cache) and a warm start (the tokens stored by
 // the start before, pictures cached on disk).
 //
-// Needs a display and a private D-Bus session, where it starts an unlocked
-// keyring of its own, and the app's port; with a network namespace of its own:
-//   unshare -n sh -c 'ip link set lo up && scripts/with-xvfb.sh build/bench/startup/startup_bench [rounds]'
+// Needs a display; it runs itself in a network namespace of its own (the
+// local peer takes the app's compiled-in port, so a demo running beside it is
+// neither hit nor in the way) with a private D-Bus session and keyring:
+//   scripts/with-xvfb.sh build/bench/startup/startup_bench [rounds]
+// QUENVIA_BENCH_APP names another build of the app to start instead.
 #include "storage/KeychainHelper.h"
 
 #include "LocalPeer.h"
@@ -21,8 +25,11 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <optional>
 #include <vector>
@@ -31,6 +38,22 @@ namespace {
 
 // Marker lines of one run, in ms after the process was started.
 using Marks = std::map<QByteArray, double>;
+
+// Runs this program again inside a new network namespace (loopback up) and a D-Bus session of its
+// own there: an abstract bus socket outside cannot be reached from inside. Returns only on failure.
+void reexecInOwnNetwork(char *argv[])
+{
+    setenv("QUENVIA_BENCH_OWN_NETWORK", "1", 1);
+    std::vector<char *> args{const_cast<char *>("unshare"), const_cast<char *>("--net"), const_cast<char *>("--"),
+                             const_cast<char *>("sh"), const_cast<char *>("-c"),
+                             const_cast<char *>("ip link set lo up && exec dbus-run-session -- \"$@\""),
+                             const_cast<char *>("sh")};
+    for (char **arg = argv; *arg; ++arg)
+        args.push_back(*arg);
+    args.push_back(nullptr);
+    execvp("unshare", args.data());
+    std::perror("unshare");
+}
 
 std::optional<Marks> runOnce(const QString &program, const QStringList &arguments, const QProcessEnvironment &env,
                              const QByteArray &last)
@@ -52,8 +75,12 @@ std::optional<Marks> runOnce(const QString &program, const QStringList &argument
         while ((newline = pending.indexOf('\n')) >= 0) {
             const QByteArray line = pending.left(newline).trimmed();
             pending.remove(0, newline + 1);
-            if (line.startsWith("quenvia-marker "))
-                marks.emplace(line.mid(15), clock.nsecsElapsed() / 1e6);
+            if (!line.startsWith("quenvia-marker "))
+                continue;
+            const QByteArray mark = line.mid(15);
+            if (mark.startsWith("home-no-pictures"))
+                std::fprintf(stderr, "a run whose home pictures all failed (%s): not counted\n", mark.constData());
+            marks.emplace(mark, clock.nsecsElapsed() / 1e6);
         }
         if (process.state() == QProcess::NotRunning)
             break;
@@ -123,28 +150,31 @@ bool startKeyring(const QString &dataHome)
     return false;
 }
 
+// Marker times of runs, each from the exec of the process.
 struct Phases
 {
     std::vector<double> firstFrame, screen, rows, painted;
 
     void add(const Marks &marks)
     {
-        const double frame = marks.at("first-frame");
-        firstFrame.push_back(frame);
-        screen.push_back(marks.at("screen content") - frame);
-        rows.push_back(marks.at("home-rows") - frame);
-        painted.push_back(marks.at("home-painted") - frame);
+        firstFrame.push_back(marks.at("first-frame"));
+        screen.push_back(marks.at("screen content"));
+        rows.push_back(marks.at("home-rows"));
+        painted.push_back(marks.at("home-painted"));
     }
 
     void report(const char *name, double target) const
     {
-        const double s = median(screen), r = median(rows), p = median(painted);
-        std::printf("%s (%zu runs), after the first frame:\n", name, painted.size());
-        std::printf("  content root shown:                     %7.1f ms\n", s);
-        std::printf("  home rows drawn:                        %7.1f ms (+%.1f: the home page request, rows made)\n", r,
-                    r - s);
-        std::printf("  home rows painted with their pictures:  %7.1f ms (+%.1f: pictures fetched, decoded)\n", p, p - r);
-        std::printf("  target %.0f ms: %.2fx the target\n", target, p / target);
+        const double f = median(firstFrame), s = median(screen), r = median(rows), p = median(painted);
+        std::printf("%s (%zu runs):                   from exec   after the first frame\n", name, painted.size());
+        std::printf("  first frame:                            %7.1f ms\n", f);
+        std::printf("  content root shown:                     %7.1f ms %7.1f ms\n", s, s - f);
+        std::printf("  home rows drawn:                        %7.1f ms %7.1f ms (+%.1f: the home page request, rows "
+                    "made)\n",
+                    r, r - f, r - s);
+        std::printf("  home rows painted with their pictures:  %7.1f ms %7.1f ms (+%.1f: pictures fetched, decoded)\n",
+                    p, p - f, p - r);
+        std::printf("  target %.0f ms after the first frame: %.2fx the target\n", target, (p - f) / target);
     }
 };
 
@@ -152,26 +182,32 @@ struct Phases
 
 int main(int argc, char *argv[])
 {
+    if (!qEnvironmentVariableIsSet("QUENVIA_BENCH_OWN_NETWORK")) {
+        reexecInOwnNetwork(argv);
+        std::fputs("could not make a network namespace of its own (unshare needs root or user namespaces)\n", stderr);
+        return 1;
+    }
     QCoreApplication app(argc, argv);
     const int rounds = argc > 1 ? std::max(1, atoi(argv[1])) : 10;
     const QString generated = QStringLiteral(QUENVIA_GENERATED);
     QTemporaryDir scratch;
 
     if (qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS") || !startKeyring(scratch.path() + "/keyring")) {
-        std::fputs("no keyring on a private session bus: run under scripts/with-xvfb.sh\n", stderr);
+        std::fputs("no keyring on the private session bus\n", stderr);
         return 1;
     }
 
     // The local peer on the app's compiled-in address.
     const quenvia::bench::LocalPeer server(QStringLiteral(QUENVIA_DEVSERVER_PATH), generated, QUENVIA_API_PORT);
     if (!server.started()) {
-        std::fputs("devserver did not start (port taken? run in a network namespace of its own, see the top)\n",
-                   stderr);
+        std::fputs("devserver did not start\n", stderr);
         return 1;
     }
 
     const QString bare = QStringLiteral(QUENVIA_BARE_PATH);
-    const QString quenvia = QStringLiteral(QUENVIA_APP_PATH);
+    // Another build of the app can be compared against the same baseline.
+    const QString quenvia = qEnvironmentVariableIsSet("QUENVIA_BENCH_APP") ? qEnvironmentVariable("QUENVIA_BENCH_APP")
+                                                                            : QStringLiteral(QUENVIA_APP_PATH);
     const QStringList markers{QStringLiteral("--startup-markers")};
     const QProcessEnvironment warmEnv = homeEnvironment(scratch.path() + "/warm", generated);
     auto &keychain = quenvia::KeychainHelper::standard();

@@ -21,8 +21,9 @@ void printMarker(const QString &text)
 // How long a screen is left to settle (images, fonts, animations) before it is saved.
 constexpr int grabSettleMs = 1500;
 
-// Counts the pictures (ImageView: url, loaded, failed) on screen, and those still on their way.
-void countPictures(QQuickItem *item, const QRectF &screen, int &shown, int &pending)
+// Counts the pictures (ImageView: url, loaded, failed) on screen: those shown, those that failed
+// (drawn as their placeholder) and those still on their way.
+void countPictures(QQuickItem *item, const QRectF &screen, int &shown, int &failed, int &pending)
 {
     if (!item->isVisible())
         return;
@@ -30,14 +31,16 @@ void countPictures(QQuickItem *item, const QRectF &screen, int &shown, int &pend
     if (meta->indexOfProperty("loaded") >= 0 && meta->indexOfProperty("failed") >= 0 &&
         meta->indexOfProperty("url") >= 0 && !item->property("url").toString().isEmpty() &&
         item->mapRectToScene(QRectF(0, 0, item->width(), item->height())).intersects(screen)) {
-        if (item->property("loaded").toBool() || item->property("failed").toBool())
+        if (item->property("loaded").toBool())
             ++shown;
+        else if (item->property("failed").toBool())
+            ++failed;
         else
             ++pending;
     }
     const auto children = item->childItems();
     for (QQuickItem *child : children)
-        countPictures(child, screen, shown, pending);
+        countPictures(child, screen, shown, failed, pending);
 }
 
 } // namespace
@@ -82,10 +85,18 @@ void StartupProbe::onBeforeSynchronizing()
     if (!m_homeRowsFrame)
         m_homeRowsFrame = frame;
     int shown = 0;
+    int failed = 0;
     int pending = 0;
-    countPictures(home, QRectF(QPointF(0, 0), m_window->size()), shown, pending);
-    if (shown > 0 && pending == 0)
+    countPictures(home, QRectF(QPointF(0, 0), m_window->size()), shown, failed, pending);
+    // Only a frame that shows pictures counts; a home whose pictures all failed is never "painted".
+    if (shown > 0 && pending == 0) {
+        m_homeShown = shown;
+        m_homeFailed = failed;
         m_homePaintedFrame = frame;
+    } else if (shown == 0 && failed > 0 && pending == 0 && !m_homeSettledFrame) {
+        m_homeFailed = failed;
+        m_homeSettledFrame = frame;
+    }
 }
 
 void StartupProbe::onFrameSwappedDirect()
@@ -94,7 +105,10 @@ void StartupProbe::onFrameSwappedDirect()
     const quint64 frame = m_syncs;
     if (frame == m_homeRowsFrame)
         printMarker(QStringLiteral("home-rows"));
+    if (frame == m_homeSettledFrame)
+        printMarker(QStringLiteral("home-no-pictures %1 failed").arg(m_homeFailed.load()));
     if (frame == m_homePaintedFrame) {
+        printMarker(QStringLiteral("home-pictures %1 shown %2 failed").arg(m_homeShown.load()).arg(m_homeFailed.load()));
         printMarker(QStringLiteral("home-painted"));
         m_watchHome = false;
     }

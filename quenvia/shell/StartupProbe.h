@@ -16,7 +16,8 @@ namespace quenvia {
 // screen (the picker, the content root) as a picture. The root window
 // publishes its screen in the "rootScreen" property. Once the content root is
 // shown, the markers also tell the first frame with the home tab's rows and the
-// first frame in which every picture on screen has arrived.
+// first frame in which every picture on screen has arrived and at least one
+// is shown (failed ones are told, never counted as shown).
 class StartupProbe : public QObject
 {
     Q_OBJECT
@@ -50,6 +51,10 @@ private:
     std::atomic<quint64> m_syncs{0};
     std::atomic<quint64> m_homeRowsFrame{0};
     std::atomic<quint64> m_homePaintedFrame{0};
+    // A frame where every picture on screen failed.
+    std::atomic<quint64> m_homeSettledFrame{0};
+    std::atomic<int> m_homeShown{0};
+    std::atomic<int> m_homeFailed{0};
 };
 
 } // namespace quenvia
