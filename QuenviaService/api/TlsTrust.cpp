@@ -5,18 +5,31 @@
 #include <QByteArray>
 #include <QFile>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdio>
+#include <future>
 #include <optional>
 
 namespace quenvia {
 
 namespace {
 
+// What the reading thread found.
+struct Loaded
+{
+    QString bundlePath; // empty when none is set or it was refused
+    QList<QSslCertificate> bundle;
+    QList<QSslCertificate> system; // read only when a bundle is used
+};
+
 struct TrustState
 {
+    std::shared_future<Loaded> loaded;
     QList<QSslCertificate> extra;
     std::optional<QSslConfiguration> configuration;
-    bool bundleRead = false;
 };
 
 TrustState &state()
@@ -25,47 +38,91 @@ TrustState &state()
     return s;
 }
 
-QList<QSslCertificate> readPem(const QString &path)
+// The file's bytes, or nothing (with a log line) unless it is a regular file within the bound. Opened
+// without blocking, so a FIFO or a device is refused instead of waited for or read without end.
+std::optional<QByteArray> readBundleFile(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return QSslCertificate::fromData(file.readAll(), QSsl::Pem);
+    const QByteArray name = QFile::encodeName(path);
+    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return std::nullopt;
+    std::optional<QByteArray> bytes;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        std::fprintf(stderr, "CA bundle is not a regular file: %s\n", qPrintable(path));
+    } else if (info.st_size > TlsTrust::maxBundleBytes) {
+        std::fprintf(stderr, "CA bundle is larger than %lld bytes: %s\n", TlsTrust::maxBundleBytes, qPrintable(path));
+    } else {
+        QByteArray data;
+        char buffer[64 * 1024];
+        ssize_t got = 0;
+        // The bound holds even for a file that grows while it is read.
+        while ((got = ::read(fd, buffer, sizeof buffer)) > 0 && data.size() <= TlsTrust::maxBundleBytes)
+            data.append(buffer, got);
+        if (data.size() > TlsTrust::maxBundleBytes)
+            std::fprintf(stderr, "CA bundle is larger than %lld bytes: %s\n", TlsTrust::maxBundleBytes,
+                         qPrintable(path));
+        else if (got == 0)
+            bytes = std::move(data);
+    }
+    ::close(fd);
+    return bytes;
 }
 
-void readBundleOnce()
+QList<QSslCertificate> readPem(const QString &path)
 {
-    TrustState &s = state();
-    if (s.bundleRead)
-        return;
-    s.bundleRead = true;
-    const QString path = TlsTrust::caBundlePath();
+    const std::optional<QByteArray> bytes = readBundleFile(path);
+    return bytes ? QSslCertificate::fromData(*bytes, QSsl::Pem) : QList<QSslCertificate>{};
+}
+
+Loaded load(const QString &path)
+{
+    Loaded loaded;
     if (path.isEmpty())
-        return;
-    const QList<QSslCertificate> bundle = readPem(path);
-    if (bundle.isEmpty()) {
+        return loaded;
+    loaded.bundle = readPem(path);
+    if (loaded.bundle.isEmpty()) {
         std::fprintf(stderr, "CA bundle has no readable certificate: %s\n", qPrintable(path));
-        return;
+        return loaded;
     }
-    s.extra += bundle;
+    loaded.bundlePath = path;
+    // The system store is what takes long (hundreds of files); only a bundle needs it read here.
+    loaded.system = QSslConfiguration::systemCaCertificates();
+    return loaded;
+}
+
+const Loaded &loaded()
+{
+    TlsTrust::prepare();
+    return state().loaded.get();
 }
 
 } // namespace
 
+void TlsTrust::prepare()
+{
+    TrustState &s = state();
+    if (!s.loaded.valid())
+        s.loaded = std::async(std::launch::async, load, AppSettings::caBundlePath()).share();
+}
+
 QString TlsTrust::caBundlePath()
 {
-    return AppSettings::caBundlePath();
+    return loaded().bundlePath;
 }
 
 QSslConfiguration TlsTrust::configuration()
 {
     TrustState &s = state();
     if (!s.configuration) {
-        readBundleOnce();
+        const Loaded &l = loaded();
         QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
         configuration.setPeerVerifyMode(QSslSocket::VerifyPeer);
-        if (!s.extra.isEmpty())
-            configuration.setCaCertificates(QSslConfiguration::systemCaCertificates() + s.extra);
+        if (!l.bundle.isEmpty() || !s.extra.isEmpty()) {
+            const QList<QSslCertificate> system =
+                l.bundle.isEmpty() ? QSslConfiguration::systemCaCertificates() : l.system;
+            configuration.setCaCertificates(system + l.bundle + s.extra);
+        }
         s.configuration = configuration;
     }
     return *s.configuration;
@@ -73,14 +130,16 @@ QSslConfiguration TlsTrust::configuration()
 
 void TlsTrust::addCaCertificates(const QList<QSslCertificate> &certificates)
 {
-    readBundleOnce();
     state().extra += certificates;
     state().configuration.reset();
 }
 
 void TlsTrust::resetForTesting()
 {
-    state() = TrustState{};
+    TrustState &s = state();
+    if (s.loaded.valid())
+        s.loaded.wait();
+    s = TrustState{};
 }
 
 bool TlsTrust::addCaCertificatesFromFile(const QString &path)
