@@ -60,7 +60,7 @@ Rectangle {
             font: Theme.font("Montserrat", 40)
         }
 
-        Rectangle {
+        BlinkingCaret {
             id: caret
             objectName: "caret"
             anchors.verticalCenter: parent.verticalCenter
@@ -68,17 +68,8 @@ Rectangle {
             width: 3
             height: 48
             color: Theme.primaryColor
-            visible: root.caretShown && blink.on
-
-            Timer {
-                id: blink
-                property bool on: true
-                interval: 530
-                repeat: true
-                running: root.caretShown
-                onRunningChanged: on = true
-                onTriggered: on = !on
-            }
+            backgroundColor: root.color
+            running: root.caretShown
         }
     }
 }
