@@ -2,7 +2,7 @@
 #include "platform/media/PlaybackEngine.h"
 
 #include <QPointer>
-#include <QQuickFramebufferObject>
+#include <QQuickItem>
 #include <QtQml/qqmlregistration.h>
 
 #include <memory>
@@ -11,11 +11,13 @@ namespace quenvia {
 
 class VideoFrameNotice;
 
-// Shows the video of a playback engine: libmpv's render API draws into the item's framebuffer, upright,
-// the picture scaled to fit with its aspect kept and black bars around it. Any other engine, or none,
-// shows black. The render context lives on the render thread and is freed there before the renderer lets
-// go of the mpv core, so the engine (and the view model holding it) may go first.
-class VideoSurface : public QQuickFramebufferObject
+// Shows the video of a playback engine: libmpv's render API draws, upright, the picture scaled to fit
+// with its aspect kept and black bars around it, straight into the window's frame in the scene's
+// order (no frame of its own that the scene then copies); an item smaller than the window gets a
+// frame of its own, copied into place. Any other engine, or none, shows black. The render context
+// lives on the render thread and is freed there before the node lets go of the mpv core, so the
+// engine (and the view model holding it) may go first.
+class VideoSurface : public QQuickItem
 {
     Q_OBJECT
     QML_ELEMENT
@@ -31,14 +33,15 @@ public:
     void setEngine(PlaybackEngine *engine);
     int framesRendered() const { return m_framesRendered; }
 
-    Renderer *createRenderer() const override;
-
 Q_SIGNALS:
     void engineChanged();
     void frameRendered();
 
+protected:
+    QSGNode *updatePaintNode(QSGNode *old, UpdatePaintNodeData *) override;
+
 private:
-    friend class VideoRenderer;
+    friend class VideoNode;
     Q_INVOKABLE void noteFrameRendered();
 
     QPointer<PlaybackEngine> m_engine;

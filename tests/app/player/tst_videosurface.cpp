@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QImage>
+#include <QQmlComponent>
 #include <QQuickItem>
 #include <QQmlEngine>
 #include <QQuickView>
@@ -64,6 +65,16 @@ void keep(const QImage &image, const QString &name)
         image.save(dir + QLatin1Char('/') + name);
 }
 
+// The engine with no sound, trusting the test server.
+MpvEngineSettings trustingSettings()
+{
+    MpvEngineSettings settings;
+    settings.audioOutput = QStringLiteral("null");
+    settings.caBundlePath = caCertificatePath();
+    settings.tls.addCaCertificates(QSslCertificate::fromPath(caCertificatePath()));
+    return settings;
+}
+
 } // namespace
 
 class TestVideoSurface : public QObject
@@ -73,16 +84,13 @@ class TestVideoSurface : public QObject
 private Q_SLOTS:
     void filmPlaysUprightLetterboxed();
     void engineGoesBeforeTheItem();
+    void smallerThanTheWindow();
 };
 
 void TestVideoSurface::filmPlaysUprightLetterboxed()
 {
     ScriptedServer server;
-    MpvEngineSettings settings;
-    settings.audioOutput = QStringLiteral("null");
-    settings.caBundlePath = caCertificatePath();
-    settings.tls.addCaCertificates(QSslCertificate::fromPath(caCertificatePath()));
-    MpvPlaybackEngine engine(settings);
+    MpvPlaybackEngine engine(trustingSettings());
 
     // Taller than 16:9, so the picture gets bars above and below.
     QQuickView view;
@@ -152,6 +160,48 @@ void TestVideoSurface::engineGoesBeforeTheItem()
     const QImage after = view.grabWindow();
     QVERIFY(!after.isNull());
     QVERIFY(isBlack(after, QRect(0, 0, 640, 360)));
+}
+
+// A video item that does not fill its window draws only its own rectangle, the picture inside it.
+void TestVideoSurface::smallerThanTheWindow()
+{
+    ScriptedServer server;
+    MpvPlaybackEngine engine(trustingSettings());
+    QQuickView view;
+    view.engine()->addImportPath(QStringLiteral("qrc:/"));
+    view.setColor(Qt::white);
+    view.resize(960, 720);
+    QQmlComponent component(view.engine());
+    component.setData(R"(
+import QtQuick
+import Quenvia
+VideoSurface { x: 240; y: 200; width: 480; height: 270 }
+)",
+                      QUrl(QStringLiteral("qrc:/test/Small.qml")));
+    auto *video = qobject_cast<QQuickItem *>(component.create());
+    QVERIFY2(video, qPrintable(component.errorString()));
+    video->setParentItem(view.contentItem());
+    video->setProperty("engine", QVariant::fromValue(static_cast<PlaybackEngine *>(&engine)));
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    engine.load(QUrl(server.baseUrl() + QStringLiteral("media/film/master.m3u8")));
+    engine.play();
+    QCOMPARE(QCoro::waitFor(engine.waitUntilLoaded(20s)), PlaybackEngine::LoadOutcome::loaded);
+    QTRY_VERIFY_WITH_TIMEOUT(video->property("framesRendered").toInt() > 10, 15000);
+    const QImage shot = view.grabWindow();
+    keep(shot, QStringLiteral("video-small.png"));
+    // Around it the window's own colour; inside it the picture, upright (the red bar at its lower left).
+    for (const QPoint &outside : {QPoint(100, 100), QPoint(900, 650), QPoint(230, 330), QPoint(730, 330)})
+        QVERIFY2(qGray(shot.pixel(outside)) > 240, qPrintable(QStringLiteral("%1,%2").arg(outside.x()).arg(outside.y())));
+    const QImage picture = shot.copy(240, 200, 480, 270);
+    QVERIFY(!isBlack(picture, QRect(20, 20, 440, 230)));
+    engine.pause();
+    QVERIFY(QCoro::waitFor(engine.seek(5)));
+    QTest::qWait(500);
+    const QImage still = view.grabWindow().copy(240, 200, 480, 270);
+    QVERIFY2(meanRed(still, QRect(3, still.height() - 21, 65, 18)) > 200,
+             qPrintable(QString::number(meanRed(still, QRect(3, still.height() - 21, 65, 18)))));
+    delete video;
 }
 
 int main(int argc, char **argv)
