@@ -1,4 +1,6 @@
+#include "api/TlsTrust.h"
 #include "components/Theme.h"
+#include "platform/media/MpvLibrary.h"
 #include "platform/signin/UnavailableSignInProvider.h"
 #include "storage/AppSettings.h"
 #include "shell/QuitOnSignal.h"
@@ -43,6 +45,9 @@ int main(int argc, char *argv[])
     // libmpv refuses to start under any other numeric locale.
     if (!std::setlocale(LC_NUMERIC, "C"))
         std::fputs("Could not set LC_NUMERIC to C; video will not play\n", stderr);
+
+    // The CA files are read beside the first frame, not in the way of the first request.
+    quenvia::TlsTrust::prepare();
 
     QCommandLineParser parser;
     parser.addHelpOption();
@@ -97,6 +102,8 @@ int main(int argc, char *argv[])
     QObject::connect(&probe, &quenvia::StartupProbe::firstFrameShown, window, [window] {
         quenvia::Theme::loadFonts(QStringLiteral(QUENVIA_FONT_DIR));
         window->setProperty("started", true);
+        // The player's library once the first screen had its turn, so that a first play need not wait.
+        QTimer::singleShot(3000, [] { quenvia::MpvLibrary::preload(); });
     });
     const int status = app.exec();
     // A player saved its position as the event loop ended; the request gets a moment to go out.
