@@ -2,7 +2,8 @@
 // an X display and grabs the whole screen every ~10 ms; prints, in ms from the exec, the first change
 // of the screen (the first frame) and the last change before the screen stayed still for the settle
 // time (the start-up done: the home with its pictures), then ends the program.
-//   frame_poller [--settle MS] [--timeout MS] -- command [arguments]
+//   frame_poller [--settle MS] [--timeout MS] [--changes] -- command [arguments]
+// --changes also prints the time of every change, one a line.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XShm.h>
@@ -48,12 +49,15 @@ int main(int argc, char *argv[])
     int settleMs = 3000;
     int timeoutMs = 30000;
     int first = 1;
+    bool listChanges = false;
     for (; first < argc; ++first) {
         const std::string arg = argv[first];
         if (arg == "--settle" && first + 1 < argc)
             settleMs = std::atoi(argv[++first]);
         else if (arg == "--timeout" && first + 1 < argc)
             timeoutMs = std::atoi(argv[++first]);
+        else if (arg == "--changes")
+            listChanges = true;
         else if (arg == "--") {
             ++first;
             break;
@@ -103,6 +107,8 @@ int main(int argc, char *argv[])
                 firstChange = at;
             lastChange = at;
             ++changes;
+            if (listChanges)
+                std::fprintf(stderr, "change %.1f\n", at);
             last = now;
         } else if (lastChange >= 0 && msSince(start) - lastChange > settleMs) {
             break;
