@@ -8,7 +8,7 @@
 #include "dto/auth/RefreshTokenRequest.h"
 #include "helpers/DeviceInfoHelper.h"
 #include "storage/AppSettings.h"
-#include "services/AuthService.h"
+#include "storage/TokenStore.h"
 
 #include <QDebug>
 #include <QMutex>
@@ -93,7 +93,7 @@ TokenCallOutcome::Result resultWithoutPair(const HttpResponse &response)
 
 // Runs detached: it always finishes its flight, whatever happens.
 QCoro::Task<> AccessTokenAdapter::runTokenCall(std::shared_ptr<Flight> flight, CallKind kind,
-                                               AuthService::Snapshot start)
+                                               TokenStore::Snapshot start)
 {
     TokenCallOutcome outcome;
     try {
@@ -101,15 +101,15 @@ QCoro::Task<> AccessTokenAdapter::runTokenCall(std::shared_ptr<Flight> flight, C
         if (kind == CallKind::refresh) {
             const AuthInfo &pair = *start.authInfo;
             const RefreshTokenRequest body(pair.authToken, pair.refreshToken.value_or(QString()),
-                                           DeviceInfoHelper::deviceInfo(AuthService::getDeviceId()));
+                                           DeviceInfoHelper::deviceInfo(TokenStore::getDeviceId()));
             call = tokenCall("/v1/auth/refresh-token", encodeJson(body));
         } else {
-            call = tokenCall("/v1/auth/anonymous", encodeJson(DeviceInfoHelper::deviceInfo(AuthService::getDeviceId())));
+            call = tokenCall("/v1/auth/anonymous", encodeJson(DeviceInfoHelper::deviceInfo(TokenStore::getDeviceId())));
         }
         const HttpResponse response = co_await HttpSession::tokenSession().perform(std::move(call));
 
         if (const auto pair = AccessTokenAdapter::tokenPairFrom(response)) {
-            const bool stored = AuthService::saveAuthInfoIfUnchanged(start.revision, pair->accessToken,
+            const bool stored = TokenStore::saveAuthInfoIfUnchanged(start.revision, pair->accessToken,
                                                                      pair->refreshToken);
             outcome.result = stored ? TokenCallOutcome::Result::stored : TokenCallOutcome::Result::superseded;
         } else {
@@ -118,7 +118,7 @@ QCoro::Task<> AccessTokenAdapter::runTokenCall(std::shared_ptr<Flight> flight, C
             // the session; anything else may pass, so the pair stays.
             if (kind == CallKind::refresh && outcome.result == TokenCallOutcome::Result::rejected
                 && start.authInfo->isComplete())
-                AuthService::removeAuthInfoIfUnchanged(start.revision);
+                TokenStore::removeAuthInfoIfUnchanged(start.revision);
         }
     } catch (...) {
         outcome.result = TokenCallOutcome::Result::failed;
@@ -153,7 +153,7 @@ QCoro::Task<TokenCallOutcome> AccessTokenAdapter::refreshToken(Join join)
         co_await earlier;
     }
     if (!isRunning(m_refresh)) {
-        const AuthService::Snapshot start = AuthService::snapshot();
+        const TokenStore::Snapshot start = TokenStore::snapshot();
         m_refresh = std::make_shared<Flight>();
         if (start.authInfo)
             (void)runTokenCall(m_refresh, CallKind::refresh, start);
@@ -168,7 +168,7 @@ QCoro::Task<TokenCallOutcome> AccessTokenAdapter::authorizeAnonymously()
 {
     if (!isRunning(m_anonymous)) {
         m_anonymous = std::make_shared<Flight>();
-        (void)runTokenCall(m_anonymous, CallKind::anonymous, AuthService::snapshot());
+        (void)runTokenCall(m_anonymous, CallKind::anonymous, TokenStore::snapshot());
     }
     Flight::Awaiter outcome{m_anonymous};
     co_return co_await outcome;
@@ -181,7 +181,7 @@ QCoro::Task<QNetworkRequest> AccessTokenAdapter::adapt(QNetworkRequest request)
         Flight::Awaiter running{isRunning(m_refresh) ? m_refresh : m_anonymous};
         co_await running;
     }
-    const auto authInfo = AuthService::getAuthInfo();
+    const auto authInfo = TokenStore::getAuthInfo();
     BearerTokenAdapter::applyBearer(request, authInfo ? std::optional(authInfo->authToken) : std::nullopt);
     co_return request;
 }
@@ -193,7 +193,7 @@ QCoro::Task<RetryDecision> AccessTokenAdapter::retry(FailedAttempt attempt)
     if (*attempt.response.status != 401)
         co_return RetryDecision::retryAfter(ApiTimings::retryDelay);
 
-    const auto current = AuthService::getAuthInfo();
+    const auto current = TokenStore::getAuthInfo();
     // The pair changed since this attempt went out: the next one carries the new token.
     if (current && current->authToken != bearerTokenOf(attempt.request))
         co_return RetryDecision::retryAfter(ApiTimings::retryDelay);

@@ -3,7 +3,7 @@
 #include "api/RequestInterceptor.h"
 #include "dto/WireCodec.h"
 #include "dto/auth/JwtTokenResponse.h"
-#include "services/AuthService.h"
+#include "storage/TokenStore.h"
 
 #include <QString>
 
@@ -95,7 +95,7 @@ private:
     struct Flight;
     enum class CallKind { refresh, anonymous };
     // Sends one token call and applies its answer to the store.
-    static QCoro::Task<> runTokenCall(std::shared_ptr<Flight> flight, CallKind kind, AuthService::Snapshot start);
+    static QCoro::Task<> runTokenCall(std::shared_ptr<Flight> flight, CallKind kind, TokenStore::Snapshot start);
 
     std::shared_ptr<Flight> m_refresh;
     std::shared_ptr<Flight> m_anonymous;

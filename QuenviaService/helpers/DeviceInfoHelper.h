@@ -14,7 +14,7 @@ struct DeviceFacts;
 struct DeviceInfoHelper
 {
     // The description with this box's facts and the app's version. The device id is
-    // the token store's (AuthService::getDeviceId()); none gives an empty uniqueId.
+    // the token store's (TokenStore::getDeviceId()); none gives an empty uniqueId.
     static DeviceInfo deviceInfo(const std::optional<QString> &deviceId);
     // The same from given facts and version (absent version: the key is left out).
     static DeviceInfo deviceInfo(const std::optional<QString> &deviceId, const DeviceFacts &facts,

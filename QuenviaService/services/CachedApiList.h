@@ -7,7 +7,6 @@
 
 #include <QCoroTask>
 
-#include <atomic>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -25,9 +24,9 @@ struct CachedApiList
     qint64 lifetimeSeconds;
     // Written, in double quotes, when the list cannot be fetched.
     const char *failureLine;
-    // Bumped whenever the stored list must be forgotten; an answer that was
-    // asked for before the bump is returned but not stored.
-    std::atomic<quint64> *generation = nullptr;
+    // Moves on whenever the stored list must be forgotten; an answer that was
+    // asked for before it moved is returned but not stored.
+    quint64 (*generation)() = nullptr;
 
     // The shared cache area under the user's cache location; none when it
     // cannot be made (the services then ask the API every time).
@@ -57,7 +56,7 @@ private:
         }
         if (cache && force)
             cache->remove(key);
-        const quint64 generationAtStart = list.generation ? list.generation->load() : 0;
+        const quint64 generationAtStart = list.generation ? list.generation() : 0;
         std::optional<std::vector<T>> items;
         try {
             items = co_await fetch(owner);
@@ -65,7 +64,7 @@ private:
             qInfo().noquote() << QLatin1Char('"') + QString::fromLatin1(list.failureLine) + QLatin1Char('"');
             co_return std::nullopt;
         }
-        const bool stale = list.generation && list.generation->load() != generationAtStart;
+        const bool stale = list.generation && list.generation() != generationAtStart;
         if (cache && !stale)
             cache->write(key, *items, cache->now().addSecs(list.lifetimeSeconds));
         co_return items;

@@ -4,6 +4,7 @@
 #include "api/BaseApiClient.h"
 #include "api/FavoritesApiClient.h"
 #include "dto/PagedResultDto.h"
+#include "storage/TokenStore.h"
 
 #include <QPointer>
 
@@ -11,12 +12,10 @@ namespace quenvia {
 
 namespace {
 
-// Bumped by every clear, so that a reload started before it cannot put the
-// previous profile's list back.
-std::atomic<quint64> clearGeneration{0};
-
+// The identity area is emptied on every change of who is watching: a reload started before
+// that cannot put the previous identity's list back.
 const CachedApiList favoritesList{FavoritesService::cacheKey, FavoritesService::lifetimeSeconds,
-                                  "Handle error when getting favorites list", &clearGeneration};
+                                  "Handle error when getting favorites list", &TokenStore::identityCacheGeneration};
 
 QCoro::Task<std::vector<FavoritesDto>> fetchFavorites(QObject *owner)
 {
@@ -56,7 +55,10 @@ QCoro::Task<bool> containsAsset(QCoro::Task<std::optional<std::vector<FavoritesD
 
 } // namespace
 
-FavoritesService::FavoritesService(QObject *owner) : FavoritesService(CachedApiList::openDefaultCache(), owner) {}
+FavoritesService::FavoritesService(QObject *owner)
+    : FavoritesService(TokenStore::openIdentityCache(), owner)
+{
+}
 
 FavoritesService::FavoritesService(std::shared_ptr<KeyValueCache> cache, QObject *owner)
     : m_cache(std::move(cache)), m_owner(owner)
@@ -85,8 +87,7 @@ QCoro::Task<bool> FavoritesService::isFavorite(QUuid assetId) const
 
 bool FavoritesService::clearStoredFavorites(const KeyValueCache::Options &options)
 {
-    ++clearGeneration;
-    return KeyValueCache::removeEntry(QString::fromLatin1(CachedApiList::cacheName), QString::fromLatin1(cacheKey), options);
+    return TokenStore::dropIdentityCaches(options);
 }
 
 } // namespace quenvia

@@ -14,8 +14,9 @@
 
 namespace quenvia {
 
-// The current profile's favourite assets, kept in the shared on-disk cache for
-// 15 minutes. Adding and removing end with a forced reload, so the stored list
+// The current profile's favourite assets, kept for 15 minutes in the on-disk
+// area of what belongs to who is watching (TokenStore empties it on every
+// change of identity). Adding and removing end with a forced reload, so the stored list
 // is the API's right after. Never throws: a failed list fetch gives none and
 // the line "Handle error when getting favorites list".
 class FavoritesService
@@ -24,7 +25,7 @@ public:
     static constexpr const char *cacheKey = "favorites";
     static constexpr qint64 lifetimeSeconds = 900;
 
-    // Opens the shared cache area under the user's cache location; without
+    // Opens the identity area under the user's cache location; without
     // it, every call asks the API. With an owner, requests are aborted when
     // the owner goes away.
     explicit FavoritesService(QObject *owner = nullptr);
@@ -40,10 +41,10 @@ public:
     // False also when no list could be had.
     QCoro::Task<bool> isFavorite(QUuid assetId) const;
 
-    // Forgets the stored list of the profile that was current: called on a
-    // profile switch and on sign-out. A reload that is under way then returns
-    // its list but does not store it. Works on the shared cache area, also
-    // when it cannot be opened; tests give their own cache's options.
+    // Forgets the stored list (the whole identity area): a change of identity
+    // does it too. A reload that is under way then returns its list but does
+    // not store it. Works on the identity area, also when it cannot be opened;
+    // tests give their own cache's options.
     // False when the stored file could not be removed.
     static bool clearStoredFavorites(const KeyValueCache::Options &options = {});
 

@@ -9,6 +9,7 @@
 #include <QHash>
 #include <QMutex>
 #include <QMutexLocker>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QStandardPaths>
 
@@ -83,6 +84,32 @@ bool KeyValueCache::removeEntry(const QString &name, const QString &key, const O
     if (directory.isEmpty())
         return true;
     return KeyValueCache(directory, {}).remove(key);
+}
+
+bool KeyValueCache::removeArea(const QString &name, const Options &options)
+{
+    const QString directory = directoryFor(name, options);
+    if (directory.isEmpty())
+        return true;
+    {
+        auto &tier = memoryTier();
+        QMutexLocker lock(&tier.mutex);
+        const QString prefix = directory + QChar(0);
+        tier.entries.removeIf([&prefix](const auto &entry) { return entry.key().startsWith(prefix); });
+    }
+    static const QRegularExpression entryName(QStringLiteral("^[0-9a-f]{64}\\.json$"));
+    const QDir folder(directory);
+    bool removed = true;
+    // Whatever sits under an entry's name goes, or the area is not empty.
+    const auto everything = QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System;
+    for (const QString &fileName : folder.entryList(everything)) {
+        if (!entryName.match(fileName).hasMatch())
+            continue;
+        QFile file(folder.filePath(fileName));
+        if (!file.remove() && file.exists())
+            removed = false;
+    }
+    return removed;
 }
 
 QDateTime KeyValueCache::now() const

@@ -87,6 +87,8 @@ public:
     // its folder, so that it also works when the cache cannot be opened.
     // False when a file stays behind.
     static bool removeEntry(const QString &name, const QString &key, const Options &options = {});
+    // Removes every entry of the named cache (memory and files); false when a file stayed.
+    static bool removeArea(const QString &name, const Options &options = {});
 
     // Forgets every memory-tier entry of the process (a restart, as the disk
     // tier sees it). Files stay.

@@ -45,6 +45,11 @@ FocusScope {
 
     onVisibleChanged: appear()
 
+    Connections {
+        target: root.viewModel
+        function onIdentityChanged() { root.appear() }
+    }
+
     Rectangle {
         anchors.fill: parent
         color: Theme.backgroundColor

@@ -5,7 +5,9 @@ import Quenvia
 // "Кто будет смотреть?": one card per profile of the account, in the server's
 // order, then "Добавить", which shows how profiles are edited on the web site.
 // Leaving a child's profile that has a PIN code (the one the stored token
-// names) for another profile asks for that code first.
+// names) for another profile asks for that code first. A choice waits for the
+// service's switch; a failed one stays here with its message, and choosing
+// again retries.
 FocusScope {
     id: root
 
@@ -81,6 +83,19 @@ FocusScope {
                     }
                 }
             }
+        }
+
+        Text {
+            objectName: "pickerMessage"
+            anchors.horizontalCenter: parent.horizontalCenter
+            width: 1400
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.Wrap
+            visible: text !== ""
+            text: root.appViewModel.switchMessage
+            textFormat: Text.PlainText
+            color: "white"
+            font: Theme.systemFont(30)
         }
     }
 

@@ -1,6 +1,7 @@
 cmake_minimum_required(VERSION 3.25)
 # The layers the design asks for, checked over the sources and the link interface:
 # - QuenviaService includes no Qt Gui, Quick, Qml (but qqmlregistration.h) or Widgets header;
+# - a folder of QuenviaService includes nothing of a folder above it (the README's layout order);
 # - devserver includes no Qt header and nothing of QuenviaService, platform or the app;
 # - QuenviaService's link interface (all the way down) carries no Qt Gui, Quick or Qml.
 #   cmake -DSOURCE_DIR=… -DQT_INCLUDE_DIR=… -DLINK_FILE=… -P layering.cmake
@@ -38,16 +39,41 @@ function(is_ui_header name out)
   set(${out} ${hit} PARENT_SCOPE)
 endfunction()
 
+# The service library's folders, lowest first. Folders of one level may include each other (the wire
+# types, models and small helpers lean on one another); a folder never includes one of a higher level.
+set(service_levels "dto|constants|extensions|models|helpers" storage api services viewmodels)
+function(service_level folder out)
+  set(found -1)
+  set(index 0)
+  foreach(level ${service_levels})
+    string(REPLACE "|" ";" members "${level}")
+    if(folder IN_LIST members)
+      set(found ${index})
+    endif()
+    math(EXPR index "${index} + 1")
+  endforeach()
+  set(${out} ${found} PARENT_SCOPE)
+endfunction()
+
 # The service library.
 file(GLOB_RECURSE service_files ${SOURCE_DIR}/QuenviaService/*.h ${SOURCE_DIR}/QuenviaService/*.cpp)
 foreach(file ${service_files})
+  file(RELATIVE_PATH rel ${SOURCE_DIR} ${file})
+  string(REGEX REPLACE "^QuenviaService/([^/]+)/.*" "\\1" own_folder "${rel}")
+  service_level("${own_folder}" own_level)
   includes_of(${file} spelled_list)
   foreach(spelled ${spelled_list})
+    string(SUBSTRING "${spelled}" 0 1 kind)
     string(SUBSTRING "${spelled}" 1 -1 name)
     is_ui_header("${name}" ui)
     if(ui)
-      file(RELATIVE_PATH rel ${SOURCE_DIR} ${file})
       list(APPEND violations "${rel}: includes ${name} (Qt Gui/Quick/Qml)")
+    endif()
+    if(kind STREQUAL "\"" AND own_level GREATER_EQUAL 0 AND name MATCHES "^([^/]+)/")
+      service_level("${CMAKE_MATCH_1}" included_level)
+      if(included_level GREATER own_level)
+        list(APPEND violations "${rel}: includes ${name}, a folder above its own")
+      endif()
     endif()
   endforeach()
 endforeach()

@@ -4,7 +4,7 @@
 #include "api/BearerTokenAdapter.h"
 #include "api/HttpSession.h"
 #include "api/TlsTrust.h"
-#include "services/AuthService.h"
+#include "storage/TokenStore.h"
 
 #include "ScriptedServer.h"
 #include "TestPaths.h"
@@ -69,7 +69,7 @@ inline bool useServer(const ScriptedServer &server)
 // The access token of the stored session, as the app's own requests carry it.
 inline std::optional<QString> storedAccessToken()
 {
-    const auto pair = AuthService::getAuthInfo();
+    const auto pair = TokenStore::getAuthInfo();
     return pair ? std::optional<QString>(pair->authToken) : std::nullopt;
 }
 

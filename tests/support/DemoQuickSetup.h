@@ -3,6 +3,7 @@
 // API pointed at it with the test CA and signed out, the test's fixtures object as the context
 // property "fixtures", and the remote's key map on the application. Header only: the support
 // library itself has no QML.
+#include "TestKeychains.h"
 #include "ScriptedServer.h"
 #include "TestPaths.h"
 
@@ -31,6 +32,7 @@ public:
             m_server = std::make_unique<ScriptedServer>(true);
             TlsTrust::addCaCertificatesFromFile(caCertificatePath());
             BaseApiClient::setBaseUrl(m_server->baseUrl());
+            useWorkingKeychain();
             AuthService::logout();
             m_fixtures = std::make_unique<Fixtures>(*m_server);
         }

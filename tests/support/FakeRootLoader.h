@@ -12,7 +12,7 @@
 namespace quenvia::test {
 
 // The start-up load as a test scripts it: the sections' uris, whether a user is
-// signed in, the profiles, failures; it counts and records the calls.
+// signed in, the profiles, failures, the picker's switch; it counts and records the calls.
 class FakeRootLoader final : public RootLoader
 {
 public:
@@ -89,6 +89,21 @@ public:
     }
 
     std::optional<QUuid> storedProfileId() override { return storedProfile; }
+
+    // The picker's switches asked for; a switch that is taken makes the stored token name that profile.
+    QList<QUuid> switches;
+    bool switchFails = false;
+
+    QCoro::Task<bool> changeProfile(QUuid id) override
+    {
+        switches << id;
+        const bool fails = switchFails;
+        if (delay.count() > 0)
+            co_await QCoro::sleepFor(delay);
+        if (!fails)
+            storedProfile = id;
+        co_return !fails;
+    }
 };
 
 } // namespace quenvia::test

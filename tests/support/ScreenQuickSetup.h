@@ -2,6 +2,8 @@
 // What the Qt Quick tests of one screen over a ScreenFixture share: the fixture made once the engine
 // exists, as the context property "fixture", and no access to the user's own keyring. Header only:
 // the support library itself has no QML.
+#include "TestKeychains.h"
+
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QtGlobal>
@@ -16,11 +18,12 @@ class ScreenQuickSetup
 {
 public:
     // From the set-up object's applicationAvailable(): never the user's own keyring, the token
-    // pair stays in memory.
+    // pair stays in memory (a keyring that works, as far as the app can tell).
     void applicationAvailable()
     {
         qunsetenv("DBUS_SESSION_BUS_ADDRESS");
         qunsetenv("DISPLAY");
+        useWorkingKeychain();
     }
 
     // From the set-up object's qmlEngineAvailable().

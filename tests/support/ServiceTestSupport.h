@@ -40,20 +40,24 @@ inline Json page(Json items)
 class TemporaryCache
 {
 public:
-    TemporaryCache() { KeyValueCache::dropMemoryTier(); }
+    explicit TemporaryCache(QString name = QStringLiteral("quenvyl")) : m_name(std::move(name))
+    {
+        KeyValueCache::dropMemoryTier();
+    }
 
     KeyValueCache::Options options()
     {
         return {m_dir.path(), [this] { return now; }};
     }
-    std::shared_ptr<KeyValueCache> open() { return KeyValueCache::open(QStringLiteral("quenvyl"), options()); }
-    QString directory() const { return QDir(m_dir.path()).absoluteFilePath(QStringLiteral("quenvyl")); }
+    std::shared_ptr<KeyValueCache> open() { return KeyValueCache::open(m_name, options()); }
+    QString directory() const { return QDir(m_dir.path()).absoluteFilePath(m_name); }
     // As after a restart of the app: only the files are left.
     static void restart() { KeyValueCache::dropMemoryTier(); }
 
     QDateTime now = QDateTime(QDate(2024, 5, 1), QTime(12, 0), Qt::UTC);
 
 private:
+    QString m_name;
     QTemporaryDir m_dir;
 };
 

@@ -1,6 +1,8 @@
 #include "viewmodels/catalogue/ItemsetTabViewModel.h"
 
 #include "api/MainSectionApiClient.h"
+#include "storage/IdentityChanges.h"
+#include "storage/TokenStore.h"
 
 #include <QPointer>
 
@@ -12,9 +14,17 @@ ItemsetTabViewModel::ItemsetTabViewModel(QString sectionId, qint64 take, QObject
     , m_take(take)
     , m_rows(new ItemsetRowsModel(this))
     , m_request(this)
+    , m_identityGeneration(TokenStore::identityGeneration())
 {
     m_settle.setSingleShot(true);
     connect(&m_settle, &QTimer::timeout, this, &ItemsetTabViewModel::appeared);
+    connect(&IdentityChanges::instance(), &IdentityChanges::identityChanged, this,
+            [this](const IdentityChange &change) {
+                if (!IdentityChanges::concerns(change, m_identityGeneration))
+                    return;
+                m_identityGeneration = change.generation;
+                identityChanged();
+            });
 }
 
 void ItemsetTabViewModel::setSettleDelay(int ms)
@@ -56,6 +66,14 @@ void ItemsetTabViewModel::disappeared()
     // Nobody has seen the first page yet: drop it rather than fill a hidden tab.
     if (m_status == ViewModelStatus::Loading)
         reset();
+}
+
+void ItemsetTabViewModel::identityChanged()
+{
+    reset();
+    // A tab on show loads now; a hidden one sends nothing until it is shown.
+    if (m_visible && !m_settle.isActive())
+        loadSections();
 }
 
 void ItemsetTabViewModel::retry()

@@ -22,6 +22,9 @@ namespace quenvia {
 // `settleDelay` ms, so walking across the tab bar sends nothing for the tabs passed over. A tab
 // hidden while its first page is under way drops that request and starts afresh next time; rows and
 // an error view stay while the tab is hidden.
+//
+// A change of who is watching (TokenStore) drops the rows at once: a tab on show loads afresh, a
+// hidden one when it is next shown.
 class ItemsetTabViewModel : public QObject
 {
     Q_OBJECT
@@ -67,6 +70,8 @@ protected:
     virtual void appeared();
     // What disappear() does beyond stopping a pending load.
     virtual void disappeared();
+    // Who is watching changed: the rows of the previous identity go.
+    virtual void identityChanged();
 
     // Sends one request for the section's item sets; the answer goes to pageArrived, an error to
     // pageFailed, unless the request was cancelled or the view model is gone by then.
@@ -89,6 +94,8 @@ private:
     QTimer m_settle;
     int m_settleDelay = 0;
     bool m_visible = false;
+    // The identity generation the tab has followed up to.
+    quint64 m_identityGeneration = 0;
 };
 
 } // namespace quenvia

@@ -1,8 +1,7 @@
 #include "viewmodels/catalogue/MyViewModel.h"
 
 #include "constants/MainSectionConst.h"
-#include "services/AuthChanges.h"
-#include "services/AuthService.h"
+#include "storage/TokenStore.h"
 
 namespace quenvia {
 
@@ -12,16 +11,13 @@ constexpr qint64 pageSize = 15;
 
 MyViewModel::Session storedSession()
 {
-    const auto profile = AuthService::getProfileId();
-    return {AuthService::isAuthorized(), profile ? profile->toString(QUuid::WithoutBraces) : QString()};
+    const auto profile = TokenStore::getProfileId();
+    return {TokenStore::isAuthorized(), profile ? profile->toString(QUuid::WithoutBraces) : QString()};
 }
 
 } // namespace
 
-MyViewModel::MyViewModel(QObject *parent) : MyViewModel(storedSession, parent)
-{
-    connect(&AuthChanges::instance(), &AuthChanges::pairChanged, this, &MyViewModel::sessionChanged);
-}
+MyViewModel::MyViewModel(QObject *parent) : MyViewModel(storedSession, parent) {}
 
 MyViewModel::MyViewModel(SessionProbe probe, QObject *parent)
     : ItemsetTabViewModel(MainSectionConst::personal, pageSize, parent)
@@ -61,6 +57,11 @@ void MyViewModel::sessionChanged()
     reset();
     if (isVisible())
         loadSections();
+}
+
+void MyViewModel::identityChanged()
+{
+    sessionChanged();
 }
 
 void MyViewModel::appeared()

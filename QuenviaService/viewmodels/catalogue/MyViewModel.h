@@ -10,7 +10,7 @@ namespace quenvia {
 // session sends nothing and shows the sign-in prompt; an empty answer still shows the tiles. The rows
 // are asked for again when the tab is shown again after it was hidden (a background refresh that
 // keeps them until the answer), and afresh when the session changes (sign-in, sign-out, a profile
-// switch once its new token pair is stored).
+// switch once its new token pair is stored: the identity changes).
 class MyViewModel : public quenvia::ItemsetTabViewModel
 {
     Q_OBJECT
@@ -25,7 +25,7 @@ public:
     };
     using SessionProbe = std::function<Session()>;
 
-    // Reads the session from AuthService and follows AuthChanges.
+    // Reads the session from the token store.
     explicit MyViewModel(QObject *parent = nullptr);
     // Reads the session from `probe`; sessionChanged() tells it to look again.
     MyViewModel(SessionProbe probe, QObject *parent);
@@ -34,12 +34,13 @@ public:
     // One page only: reaching the last row asks for nothing.
     void loadMoreIfNeeded(const QString &rowId) override;
 
-    // The stored token pair changed: a new session reloads, the same one changes nothing.
+    // Look at the session again: a new one reloads, the same one changes nothing.
     void sessionChanged();
 
 protected:
     void appeared() override;
     void disappeared() override;
+    void identityChanged() override;
     void pageArrived(const PagedResultDto<MainSectionItemsetDto> &page, qint64 skip) override;
     void pageFailed(std::exception_ptr error) override;
 

@@ -5,6 +5,8 @@
 #include "api/AssetApiClient.h"
 #include "services/AuthService.h"
 #include "services/FavoritesService.h"
+#include "storage/IdentityChanges.h"
+#include "storage/TokenStore.h"
 
 #include <QDebug>
 
@@ -45,8 +47,14 @@ QCoro::Task<std::optional<std::vector<AssetModel>>> related(QObject *owner, QUui
 
 AssetDetailViewModel::AssetDetailViewModel(Kind kind, QUuid id, QObject *parent)
     : QObject(parent), m_id(id), m_kind(kind), m_persons(new PersonRowModel(this)),
-      m_sequels(new AssetRowModel(this)), m_similar(new AssetRowModel(this))
+      m_sequels(new AssetRowModel(this)), m_similar(new AssetRowModel(this)),
+      m_identityGeneration(TokenStore::identityGeneration())
 {
+    connect(&IdentityChanges::instance(), &IdentityChanges::identityChanged, this,
+            [this](const IdentityChange &change) {
+                if (IdentityChanges::concerns(change, m_identityGeneration))
+                    Q_EMIT identityChanged();
+            });
 }
 
 void AssetDetailViewModel::setAssetId(const QString &id)
@@ -135,7 +143,8 @@ void AssetDetailViewModel::appear(const QDateTime &checkSubscriptionUntil)
 {
     if (m_state.isIdle())
         load(m_id, needsTokenRefresh(checkSubscriptionUntil));
-    else if (m_needsReload && m_state.status() == ViewModelStatus::Loaded)
+    else if ((m_needsReload || m_identityGeneration != TokenStore::identityGeneration())
+             && m_state.status() == ViewModelStatus::Loaded)
         load(m_id, false);
 }
 
@@ -149,6 +158,7 @@ void AssetDetailViewModel::load(QUuid id, bool refreshToken)
 {
     if (m_state.isIdle())
         setState(ViewModelState<AssetModel>::loading());
+    m_identityGeneration = TokenStore::identityGeneration();
     runLoad(this, ++m_generation, m_kind, id, refreshToken);
 }
 

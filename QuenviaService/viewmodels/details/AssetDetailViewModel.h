@@ -15,7 +15,8 @@ namespace quenvia {
 
 // What the film and the series page share: the load of one asset with its favourite flag,
 // persons, sequels and similar titles; the favourite toggle; and the play button's decision.
-// A load that a newer load overtook, or whose page went away, publishes nothing.
+// A load that a newer load overtook, or whose page went away, publishes nothing. A page loaded for
+// another identity than the current one (TokenStore) loads again when it next appears.
 class AssetDetailViewModel : public QObject
 {
     Q_OBJECT
@@ -95,7 +96,7 @@ public:
 
     // The page became the visible top page: idle loads (refreshing the token first while a
     // subscription check is pending, that is `checkSubscriptionUntil` lies after now); a loaded
-    // page reloads after a detour.
+    // page reloads after a detour or when it was loaded for someone else.
     Q_INVOKABLE void appear(const QDateTime &checkSubscriptionUntil);
     // The error view's retry: back to idle, so the next appearance loads again.
     Q_INVOKABLE void retry();
@@ -124,6 +125,8 @@ Q_SIGNALS:
     void favoriteBusyChanged();
     void needsReloadChanged();
     void assetIdChanged();
+    // Who is watching changed: a page on show should appear() again.
+    void identityChanged();
 
 protected:
     enum class Kind { movie, serial };
@@ -153,6 +156,8 @@ private:
     AssetRowModel *m_similar;
     // Moves on with every load: only the latest may publish.
     quint64 m_generation = 0;
+    // The token store's identity generation of the latest load.
+    quint64 m_identityGeneration = 0;
 };
 
 } // namespace quenvia

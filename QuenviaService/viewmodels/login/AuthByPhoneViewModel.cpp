@@ -4,7 +4,7 @@
 #include "api/AuthApiClient.h"
 #include "extensions/DateExtensions.h"
 #include "helpers/PhoneNumberHelper.h"
-#include "services/AuthService.h"
+#include "storage/TokenStore.h"
 #include "services/CountryService.h"
 #include "viewmodels/login/AuthPhoneCodeViewModel.h"
 #include "viewmodels/login/LoginTexts.h"
@@ -40,14 +40,14 @@ void AuthByPhoneViewModel::appear()
 QCoro::Task<> AuthByPhoneViewModel::prefill()
 {
     const QPointer<AuthByPhoneViewModel> self(this);
-    std::optional<qint64> countryId = AuthService::getCountryId();
-    if (!countryId && !AuthService::getAuthInfo()) {
+    std::optional<qint64> countryId = TokenStore::getCountryId();
+    if (!countryId && !TokenStore::getAuthInfo()) {
         // Nothing stored yet (right after a sign-out): the anonymous tokens the
         // next request would obtain name the country.
         co_await AccessTokenAdapter::shared()->authorizeAnonymously();
         if (!self)
             co_return;
-        countryId = AuthService::getCountryId();
+        countryId = TokenStore::getCountryId();
     }
     if (!countryId)
         co_return;

@@ -4,7 +4,7 @@
 #include "api/AuthApiClient.h"
 #include "extensions/DateExtensions.h"
 #include "helpers/DeviceInfoHelper.h"
-#include "services/AuthService.h"
+#include "storage/TokenStore.h"
 #include "viewmodels/login/LoginTexts.h"
 
 #include <QDebug>
@@ -130,7 +130,7 @@ QCoro::Task<> AuthPhoneCodeViewModel::signIn(QString code)
     setBusy(true);
     try {
         const JwtTokenResponse tokens = co_await AuthApiClient(this).loginByPhone(
-            m_phone, code, DeviceInfoHelper::deviceInfo(AuthService::getDeviceId()));
+            m_phone, code, DeviceInfoHelper::deviceInfo(TokenStore::getDeviceId()));
         if (!self)
             co_return;
         // The code is spent: a new sign-in with this number may ask for one at once.

@@ -6,7 +6,7 @@
 #include "helpers/DeviceInfoHelper.h"
 #include "helpers/SignInWithAppleHelper.h"
 #include "platform/signin/SignInProvider.h"
-#include "services/AuthService.h"
+#include "storage/TokenStore.h"
 #include "viewmodels/login/LoginTexts.h"
 
 #include <QDebug>
@@ -18,7 +18,7 @@ namespace {
 
 DeviceInfo currentDevice()
 {
-    return DeviceInfoHelper::deviceInfo(AuthService::getDeviceId());
+    return DeviceInfoHelper::deviceInfo(TokenStore::getDeviceId());
 }
 
 } // namespace

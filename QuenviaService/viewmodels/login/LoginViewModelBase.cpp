@@ -5,7 +5,7 @@
 #include "dto/account/AccountDto.h"
 #include "extensions/DateFormatter.h"
 #include "services/AlertCenter.h"
-#include "services/AuthService.h"
+#include "storage/TokenStore.h"
 #include "services/FavoritesService.h"
 #include "viewmodels/login/LoginTexts.h"
 
@@ -90,7 +90,7 @@ QCoro::Task<> LoginViewModelBase::finishSignIn(JwtTokenResponse tokens)
     if (m_signingIn)
         co_return;
     m_signingIn = true;
-    AuthService::saveAuthInfo(tokens.accessToken, tokens.refreshToken);
+    TokenStore::saveAuthInfo(tokens.accessToken, tokens.refreshToken);
     co_await continueAsProfile();
 }
 
@@ -122,7 +122,7 @@ QCoro::Task<> LoginViewModelBase::continueAsProfile()
     if (profiles.empty()) {
         // As at start-up: an account without profiles cannot be used, so the session goes.
         // The keychain may wait for its bounded time: not on the screen's thread.
-        const bool removed = co_await AuthService::removeAuthInfoForGoodOffThread();
+        const bool removed = co_await TokenStore::removeAuthInfoForGoodOffThread();
         if (!self)
             co_return;
         setBusy(false);
@@ -144,7 +144,7 @@ QCoro::Task<> LoginViewModelBase::continueAsProfile()
     }
 
     // The profile the new token names; the first one when it names none of the list.
-    const std::optional<QUuid> named = AuthService::getProfileId();
+    const std::optional<QUuid> named = TokenStore::getProfileId();
     auto chosen = std::find_if(profiles.begin(), profiles.end(),
                                [&named](const ProfileDto &profile) { return named && profile.id == *named; });
     if (chosen == profiles.end())

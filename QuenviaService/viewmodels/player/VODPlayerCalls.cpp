@@ -6,6 +6,7 @@
 #include "api/WatchedApiClient.h"
 #include "services/AuthService.h"
 #include "services/BookmarkService.h"
+#include "storage/TokenStore.h"
 
 namespace quenvia {
 
@@ -37,7 +38,7 @@ VODPlayerCalls VODPlayerCalls::api()
         return ContentComplaintApiClient(owner).sendVodComplaint(id, type);
     };
     calls.refreshToken = [] { return AuthService::refreshToken(); };
-    calls.hasSubscription = [] { return AuthService::hasSubscription(); };
+    calls.hasSubscription = [] { return TokenStore::hasSubscription(); };
     return calls;
 }
 

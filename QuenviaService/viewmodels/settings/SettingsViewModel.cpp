@@ -6,7 +6,7 @@
 #include "helpers/SignInWithAppleHelper.h"
 #include "platform/signin/SignInProvider.h"
 #include "services/AlertCenter.h"
-#include "services/AuthService.h"
+#include "storage/TokenStore.h"
 #include "services/FavoritesService.h"
 #include "viewmodels/settings/SettingsTexts.h"
 
@@ -148,7 +148,7 @@ QCoro::Task<> SettingsViewModel::load(quint64 generation)
         if (!self || generation != m_generation)
             co_return;
         SettingsModel model = settingsFrom(account, m_appVersion);
-        m_devices.setRows(model.devices, AuthService::getDeviceId().value_or(QString()));
+        m_devices.setRows(model.devices, TokenStore::getDeviceId().value_or(QString()));
         setState(ViewModelState<SettingsModel>::loaded(std::move(model)));
     } catch (const ApiError &error) {
         if (!self || generation != m_generation || error.kind() == ApiError::Kind::cancelled)
@@ -176,7 +176,7 @@ QCoro::Task<> SettingsViewModel::runSignOut()
     setMessage({});
 
     // The keychain may wait for its bounded time: not on the screen's thread.
-    const bool removed = co_await AuthService::removeAuthInfoForGoodOffThread();
+    const bool removed = co_await TokenStore::removeAuthInfoForGoodOffThread();
     if (!removed) {
         // Nothing was cleared: still signed in here and at the next start.
         qInfo().noquote() << "Error when removing AuthInfo from device storage";

@@ -83,10 +83,48 @@ void AppViewModel::retry()
 void AppViewModel::selectProfile(int index)
 {
     const QList<ProfileModel> list = profiles();
-    if (index < 0 || index >= list.size() || pinCodeNeeded(index))
+    if (m_switching || index < 0 || index >= list.size() || pinCodeNeeded(index))
         return;
-    setSelectedProfile(list.at(index));
+    switchTo(m_loader, list.at(index));
+}
+
+QCoro::Task<> AppViewModel::switchTo(std::shared_ptr<RootLoader> loader, ProfileModel profile)
+{
+    const QPointer<AppViewModel> self(this);
+    setSwitching(true);
+    setSwitchMessage({});
+    bool switched = false;
+    try {
+        switched = co_await loader->changeProfile(profile.id);
+    } catch (...) {
+        switched = false;
+    }
+    if (!self)
+        co_return;
+    setSwitching(false);
+    // The child's interface must never show over a token that still names another profile.
+    if (!switched || loader->storedProfileId() != profile.id) {
+        setSwitchMessage(ProfileTexts::switchFailed());
+        co_return;
+    }
+    setSelectedProfile(profile);
     setScreenState(ScreenState::Content);
+}
+
+void AppViewModel::setSwitching(bool switching)
+{
+    if (switching == m_switching)
+        return;
+    m_switching = switching;
+    Q_EMIT switchingChanged();
+}
+
+void AppViewModel::setSwitchMessage(const QString &message)
+{
+    if (message == m_switchMessage)
+        return;
+    m_switchMessage = message;
+    Q_EMIT switchMessageChanged();
 }
 
 bool AppViewModel::pinCodeNeeded(int index) const

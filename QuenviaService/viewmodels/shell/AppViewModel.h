@@ -30,6 +30,10 @@ class AppViewModel : public QObject
     // The child's profile, with a PIN code, that the stored token names: leaving
     // it for another profile needs that code. "" when there is none.
     Q_PROPERTY(QString lockedProfileId READ lockedProfileIdText NOTIFY stateChanged)
+    // The picker's switch is under way: further choices are ignored.
+    Q_PROPERTY(bool switching READ isSwitching NOTIFY switchingChanged)
+    // Why the last choice did not go through; "" when there is nothing to say.
+    Q_PROPERTY(QString switchMessage READ switchMessage NOTIFY switchMessageChanged)
 
 public:
     enum class ScreenState { Profiles, Content };
@@ -66,9 +70,14 @@ public:
     Q_INVOKABLE void loadData();
     // The error view's retry: back to idle, so the idle placeholder loads again.
     Q_INVOKABLE void retry();
-    // The picker's choice: that profile, then the content root; nothing while
-    // the choice needs the PIN code (pinCodeNeeded(index)).
+    // The picker's choice: the service is asked to switch to that profile, and
+    // only once it did and the stored token names it, that profile and the
+    // content root. A failed switch stays on the picker with switchMessage;
+    // choosing again retries. Nothing while the choice needs the PIN code
+    // (pinCodeNeeded(index)) or a switch runs.
     Q_INVOKABLE void selectProfile(int index);
+    bool isSwitching() const { return m_switching; }
+    QString switchMessage() const { return m_switchMessage; }
     // Choosing that profile leaves the locked profile for another one.
     Q_INVOKABLE bool pinCodeNeeded(int index) const;
     // What the PIN screen says for that choice.
@@ -84,9 +93,14 @@ Q_SIGNALS:
     void selectedProfileChanged();
     void alertTitleChanged();
     void alertMessageChanged();
+    void switchingChanged();
+    void switchMessageChanged();
 
 private:
     QCoro::Task<> load(std::shared_ptr<RootLoader> loader);
+    QCoro::Task<> switchTo(std::shared_ptr<RootLoader> loader, ProfileModel profile);
+    void setSwitching(bool switching);
+    void setSwitchMessage(const QString &message);
     void setState(ViewModelState<QList<ProfileModel>> state);
     void setShowMainSectionTv();
 
@@ -99,6 +113,8 @@ private:
     std::optional<ProfileModel> m_selectedProfile;
     std::optional<QUuid> m_lockedProfileId;
     QString m_alertTitle;
+    bool m_switching = false;
+    QString m_switchMessage;
     std::optional<QString> m_alertMessage;
 };
 

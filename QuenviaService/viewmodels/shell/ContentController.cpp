@@ -2,23 +2,58 @@
 
 #include "viewmodels/shell/Environment.h"
 #include "services/AlertCenter.h"
+#include "storage/IdentityChanges.h"
+#include "storage/TokenStore.h"
 
 namespace quenvia {
 
-ContentController::ContentController(QObject *parent)
-    : ContentController(UserInfo::ProfileSwitcher(), parent)
-{
-}
+namespace {
 
-ContentController::ContentController(UserInfo::ProfileSwitcher switcher, QObject *parent)
+// Whether this run was told that the sign-in will not be kept.
+bool toldSessionNotKept = false;
+
+} // namespace
+
+ContentController::ContentController(QObject *parent)
     : QObject(parent)
     , m_coordinator(new NavigationCoordinator(this))
-    , m_userInfo(switcher ? new UserInfo(std::move(switcher), this) : new UserInfo(this))
+    , m_userInfo(new UserInfo(this))
 {
     connect(m_userInfo, &UserInfo::isChildChanged, this, &ContentController::updateTabs);
     connect(&AlertCenter::instance(), &AlertCenter::customInfoPosted, this, &ContentController::handleCustomInfo);
+    connect(&IdentityChanges::instance(), &IdentityChanges::sessionNotKept, this,
+            &ContentController::tellSessionNotKept);
     updateTabs();
     Environment::instance().publish(m_coordinator, m_userInfo);
+    // The keychain may have given up before this root was made (during the start-up load).
+    if (!TokenStore::keepsSession())
+        tellSessionNotKept();
+}
+
+QString ContentController::sessionNotKeptTitle()
+{
+    return QStringLiteral("Вход не сохранится");
+}
+
+QString ContentController::sessionNotKeptMessage()
+{
+    return QStringLiteral("Хранилище ключей на этом устройстве недоступно. После перезапуска приложения "
+                          "нужно будет войти снова");
+}
+
+void ContentController::tellSessionNotKept()
+{
+    if (toldSessionNotKept)
+        return;
+    if (!m_appViewModel) {
+        m_noticePending = true;
+        return;
+    }
+    toldSessionNotKept = true;
+    m_noticePending = false;
+    m_appViewModel->setAlertTitle(sessionNotKeptTitle());
+    m_appViewModel->setAlertMessage(sessionNotKeptMessage());
+    setShowAlert(true);
 }
 
 ContentController::~ContentController()
@@ -49,6 +84,8 @@ void ContentController::setAppViewModel(AppViewModel *viewModel)
         connect(viewModel, &AppViewModel::isShowMainSectionTvChanged, this, &ContentController::updateTabs);
     Q_EMIT appViewModelChanged();
     updateTabs();
+    if (m_noticePending)
+        tellSessionNotKept();
 }
 
 QList<int> ContentController::tabValues() const
@@ -82,10 +119,8 @@ void ContentController::appear()
     if (m_handedOver || !m_appViewModel)
         return;
     m_handedOver = true;
-    if (const auto &profile = m_appViewModel->selectedProfile()) {
+    if (const auto &profile = m_appViewModel->selectedProfile())
         m_userInfo->setProfile(*profile);
-        m_userInfo->changeProfile(profile->id);
-    }
     if (m_userInfo->isChild())
         setSelection(Selection::Kids);
 }

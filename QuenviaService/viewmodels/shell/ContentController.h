@@ -28,7 +28,6 @@ class ContentController : public QObject
 
 public:
     explicit ContentController(QObject *parent = nullptr);
-    ContentController(UserInfo::ProfileSwitcher switcher, QObject *parent = nullptr);
     ~ContentController() override;
 
     // The tabs present for a profile, in order.
@@ -49,11 +48,15 @@ public:
     void setShowAlert(bool show);
 
     // The content root is on screen: the first time, the profile chosen in the
-    // picker becomes the current one and the server is told; later
+    // picker (its switch already confirmed) becomes the current one; later
     // appearances change nothing, so they never undo a later switch.
     Q_INVOKABLE void appear();
     // One alert notice: texts only; a missing key keeps the stored text.
     void handleCustomInfo(const QVariantMap &userInfo);
+
+    // The notice that the keychain cannot keep the sign-in on this device: once per run.
+    static QString sessionNotKeptTitle();
+    static QString sessionNotKeptMessage();
 
 Q_SIGNALS:
     void appViewModelChanged();
@@ -64,6 +67,7 @@ Q_SIGNALS:
 
 private:
     void updateTabs();
+    void tellSessionNotKept();
 
     QPointer<AppViewModel> m_appViewModel;
     NavigationCoordinator *m_coordinator;
@@ -72,6 +76,8 @@ private:
     Selection m_selection = Selection::Home;
     bool m_showAlert = false;
     bool m_handedOver = false;
+    // The notice is due but there was no root view model to show it yet.
+    bool m_noticePending = false;
 };
 
 } // namespace quenvia

@@ -14,7 +14,7 @@ namespace quenvia {
 
 // What the start-up load asks of the service: the main sections, whether a
 // user is signed in, the account's profiles, the profile the stored token
-// names, and the local sign-out. The requests throw the HTTP layer's errors
+// names, the local sign-out, and the switch to the profile chosen in the picker. The requests throw the HTTP layer's errors
 // unchanged; a request is aborted when its owner is destroyed (it then throws
 // ApiError::Kind::cancelled).
 class RootLoader
@@ -28,6 +28,9 @@ public:
     virtual void logout() = 0;
     // The profile the stored token names; none when there is none.
     virtual std::optional<QUuid> storedProfileId() { return std::nullopt; }
+    // Switches this device to the profile; true only once the service took it and the
+    // stored token names that profile.
+    virtual QCoro::Task<bool> changeProfile(QUuid id) = 0;
 };
 
 } // namespace quenvia

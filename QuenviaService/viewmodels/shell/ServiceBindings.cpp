@@ -3,6 +3,7 @@
 #include "api/AccountApiClient.h"
 #include "api/MainSectionApiClient.h"
 #include "services/AuthService.h"
+#include "storage/TokenStore.h"
 
 namespace quenvia {
 
@@ -16,13 +17,14 @@ public:
     {
         return MainSectionApiClient(owner).getSections();
     }
-    bool isAuthorized() override { return AuthService::isAuthorized(); }
+    bool isAuthorized() override { return TokenStore::isAuthorized(); }
     QCoro::Task<std::vector<ProfileDto>> getProfiles(QObject *owner) override
     {
         return AccountApiClient(owner).getProfiles();
     }
     void logout() override { AuthService::logout(); }
-    std::optional<QUuid> storedProfileId() override { return AuthService::getProfileId(); }
+    std::optional<QUuid> storedProfileId() override { return TokenStore::getProfileId(); }
+    QCoro::Task<bool> changeProfile(QUuid id) override { return AuthService::changeProfile(id); }
 };
 
 } // namespace

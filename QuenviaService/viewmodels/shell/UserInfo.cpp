@@ -1,47 +1,24 @@
 #include "viewmodels/shell/UserInfo.h"
 
-#include "services/AuthChanges.h"
-#include "services/AuthService.h"
-#include "viewmodels/shell/ServiceBindings.h"
-
-#include <QDebug>
+#include "storage/IdentityChanges.h"
+#include "storage/TokenStore.h"
 
 namespace quenvia {
 
-namespace {
-
-QCoro::Task<> runSwitch(UserInfo::ProfileSwitcher switcher, QUuid profileId)
-{
-    try {
-        co_await switcher(profileId);
-    } catch (...) {
-        // The switch reports its own failures and never throws; should it,
-        // nothing may escape the detached task.
-        qInfo().noquote() << "Error on request to change profile";
-    }
-}
-
-} // namespace
-
 UserInfo::UserInfo(QObject *parent)
-    : UserInfo(serviceProfileSwitcher(), parent)
+    : QObject(parent)
+    , m_identityGeneration(TokenStore::identityGeneration())
 {
     // The server can end the session (a refused refresh): the screens must not
     // go on showing the account while the app browses anonymously.
-    m_accountPair = AuthService::isAuthorized();
-    connect(&AuthChanges::instance(), &AuthChanges::pairChanged, this, [this] {
-        const bool accountPair = AuthService::isAuthorized();
-        const bool ended = m_accountPair && !accountPair;
-        m_accountPair = accountPair;
-        if (ended && m_isAuth)
-            clear();
-    });
-}
-
-UserInfo::UserInfo(ProfileSwitcher switcher, QObject *parent)
-    : QObject(parent)
-    , m_switcher(std::move(switcher))
-{
+    connect(&IdentityChanges::instance(), &IdentityChanges::identityChanged, this,
+            [this](const IdentityChange &change) {
+                if (!IdentityChanges::concerns(change, m_identityGeneration))
+                    return;
+                m_identityGeneration = change.generation;
+                if (change.current.isAnonymous() && m_isAuth)
+                    clear();
+            });
 }
 
 QString UserInfo::ageLabelText() const
@@ -95,12 +72,6 @@ void UserInfo::clear()
     m_isAuth = false;
     Q_EMIT isAuthChanged();
     setCheckSubscriptionStatusUntilDate(std::optional<QDateTime>());
-}
-
-void UserInfo::changeProfile(const QUuid &profileId)
-{
-    if (m_switcher)
-        runSwitch(m_switcher, profileId);
 }
 
 } // namespace quenvia

@@ -31,10 +31,9 @@ public:
     // Asks the server to switch this device to a profile; true when it did.
     using ProfileSwitcher = std::function<QCoro::Task<bool>(QUuid)>;
 
-    // Switches through the token store, and signs out locally when the stored
-    // pair stops naming an account.
+    // Signs out locally when who is watching becomes nobody (a sign-out, a
+    // session the service refused).
     explicit UserInfo(QObject *parent = nullptr);
-    UserInfo(ProfileSwitcher switcher, QObject *parent = nullptr);
 
     bool isAuth() const { return m_isAuth; }
     QUuid profileId() const { return m_profileId; }
@@ -57,9 +56,6 @@ public:
     void setProfile(const ProfileModel &profile);
     // Local sign-out; the stored tokens are left to the caller.
     Q_INVOKABLE void clear();
-    // Starts the server-side switch and returns at once; nothing here waits
-    // for or reads its result (the token store logs a failure).
-    Q_INVOKABLE void changeProfile(const QUuid &profileId);
 
 Q_SIGNALS:
     void isAuthChanged();
@@ -71,10 +67,9 @@ Q_SIGNALS:
     void checkSubscriptionStatusUntilDateChanged();
 
 private:
-    ProfileSwitcher m_switcher;
     bool m_isAuth = false;
-    // Whether the stored token pair named an account when last looked at.
-    bool m_accountPair = false;
+    // The identity generation this object has followed up to.
+    quint64 m_identityGeneration = 0;
     QUuid m_profileId = QUuid::createUuid();
     QString m_name;
     bool m_isChild = false;

@@ -3,6 +3,7 @@
 #include "viewmodels/subscriptions/SubscriptionsViewModel.h"
 #include "constants/StoreKitConst.h"
 #include "services/AuthService.h"
+#include "storage/TokenStore.h"
 
 #include <QCoroTimer>
 #include <QDebug>
@@ -13,8 +14,8 @@ namespace quenvia {
 
 StorePurchaseParts StorePurchaseParts::service()
 {
-    return {defaultAppStore(), [] { return AuthService::refreshToken(); }, [] { return AuthService::hasSubscription(); },
-            [] { return AuthService::getAccountId(); }};
+    return {defaultAppStore(), [] { return AuthService::refreshToken(); }, [] { return TokenStore::hasSubscription(); },
+            [] { return TokenStore::getAccountId(); }};
 }
 
 SubscriptionsAppleViewModel::SubscriptionsAppleViewModel(QObject *parent)

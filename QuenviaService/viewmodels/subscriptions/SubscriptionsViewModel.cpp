@@ -5,6 +5,7 @@
 #include "api/SubscriptionApiClient.h"
 #include "constants/UrlsConst.h"
 #include "services/AuthService.h"
+#include "storage/TokenStore.h"
 
 #include <QDebug>
 #include <QLocale>
@@ -44,7 +45,7 @@ QString trialText(const SubscriptionQuenviaModel &plan)
 SubscriptionsParts SubscriptionsParts::service()
 {
     return {loadOffersFromService, onetimeTokenFromService, statusFromService, [] { return AuthService::refreshToken(); },
-            [] { return AuthService::isAuthorized(); }};
+            [] { return TokenStore::isAuthorized(); }};
 }
 
 SubscriptionsViewModel::SubscriptionsViewModel(QObject *parent)

@@ -4,6 +4,7 @@
 #include "DemoQuickSetup.h"
 
 #include "services/AuthService.h"
+#include "storage/TokenStore.h"
 #include "viewmodels/shell/UserInfo.h"
 
 #include <demo/DemoBackend.h>
@@ -27,7 +28,7 @@ public:
     {
         const std::string profileId = m_server.demo()->profileIdOf(phone.toStdString(), name.toStdString());
         const auto pair = m_server.demo()->signIn(phone.toStdString(), profileId);
-        quenvia::AuthService::saveAuthInfo(QString::fromStdString(pair.accessToken),
+        quenvia::TokenStore::saveAuthInfo(QString::fromStdString(pair.accessToken),
                                            QString::fromStdString(pair.refreshToken));
         quenvia::ProfileModel profile;
         profile.id = QUuid::fromString(QString::fromStdString(profileId));

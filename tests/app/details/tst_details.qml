@@ -24,8 +24,10 @@ Item {
         function makeContent(signedIn) {
             const viewModel = fixtures.viewModel(signedIn)
             tryCompare(viewModel, "state", ViewModelStatus.Loaded)
-            if (signedIn)
+            if (signedIn) {
                 viewModel.selectProfile(0)
+                tryCompare(viewModel, "screenState", AppViewModel.Content, 10000)
+            }
             const content = createTemporaryObject(contentComponent, scene, {appViewModel: viewModel})
             content.forceActiveFocus()
             content.controller.appear()

@@ -1,10 +1,12 @@
 // The detail pages walked with the remote's keys inside the content root, against the demo back end.
+#include "TestKeychains.h"
 #include "ApiTestSupport.h"
 #include "FakeRootLoader.h"
 
 #include "api/BookmarksApiClient.h"
 #include "demo/DemoBackend.h"
 #include "services/AuthService.h"
+#include "storage/TokenStore.h"
 #include "services/FavoritesService.h"
 #include "shell/RemoteKeyMap.h"
 #include "viewmodels/shell/AppViewModel.h"
@@ -45,7 +47,7 @@ public:
         loader->authorized = signedIn;
         if (signedIn) {
             const auto pair = server.demo()->signIn(devserver::DemoBackend::kDemoPhone);
-            quenvia::AuthService::saveAuthInfo(text(pair.accessToken), text(pair.refreshToken));
+            quenvia::TokenStore::saveAuthInfo(text(pair.accessToken), text(pair.refreshToken));
             const QString profile =
                 text(server.demo()->profileIdOf(devserver::DemoBackend::kDemoPhone, "Андрей"));
             loader->profiles.push_back(quenvia::ProfileDto{QUuid::fromString(profile), QStringLiteral("Андрей"),
@@ -95,6 +97,8 @@ public Q_SLOTS:
     void applicationAvailable()
     {
         QStandardPaths::setTestModeEnabled(true);
+        // A box whose keyring works (in the test's memory).
+        quenvia::test::useWorkingKeychain();
         quenvia::TlsTrust::addCaCertificatesFromFile(quenvia::test::caCertificatePath());
         m_fixtures = std::make_unique<Fixtures>();
         quenvia::BaseApiClient::setBaseUrl(m_fixtures->server.baseUrl());

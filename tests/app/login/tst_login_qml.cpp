@@ -1,12 +1,13 @@
 // The sign-in screens inside the content root, against the demo back end over
 // loopback HTTPS. Set QUENVIA_SHOTS_DIR to keep a picture of each screen.
+#include "TestKeychains.h"
 #include "ScriptedServer.h"
 #include "TestPaths.h"
 
 #include "api/BaseApiClient.h"
 #include "api/TlsTrust.h"
 #include "storage/KeychainHelper.h"
-#include "services/AuthService.h"
+#include "storage/TokenStore.h"
 #include "shell/RemoteKeyMap.h"
 #include "viewmodels/login/AuthPhoneCodeViewModel.h"
 #include "viewmodels/shell/AppViewModel.h"
@@ -44,7 +45,7 @@ public:
     {
         quenvia::KeychainHelper::standard().remove(quenvia::KeychainHelper::keychainService(),
                                                    quenvia::KeychainHelper::authAccount());
-        quenvia::AuthService::resetCachesForTesting();
+        quenvia::TokenStore::resetCachesForTesting();
         quenvia::AuthPhoneCodeViewModel::forgetSentCodesForTesting();
         auto *viewModel = new quenvia::AppViewModel(quenvia::serviceRootLoader(), this);
         viewModel->loadData();
@@ -59,7 +60,7 @@ public:
         const auto code = m_server.demo()->phoneCode(phone.toStdString());
         return code ? QString::fromStdString(*code) : QString();
     }
-    Q_INVOKABLE bool signedIn() const { return quenvia::AuthService::isAuthorized(); }
+    Q_INVOKABLE bool signedIn() const { return quenvia::TokenStore::isAuthorized(); }
     Q_INVOKABLE int requests(const QString &method, const QString &path) const
     {
         return m_server.count(method.toStdString(), path.toStdString());
@@ -101,6 +102,8 @@ class Setup : public QObject
 public Q_SLOTS:
     void qmlEngineAvailable(QQmlEngine *engine)
     {
+        // A box whose keyring works (in the test's memory).
+        quenvia::test::useWorkingKeychain();
         engine->addImportPath(QStringLiteral("qrc:/"));
         // Made here, once the application object exists.
         m_peer = std::make_unique<LoginPeer>();

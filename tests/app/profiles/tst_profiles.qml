@@ -36,7 +36,7 @@ Item {
             for (let i = 0; i < cards.length; ++i)
                 if (cards[i].name === name)
                     viewModel.selectProfile(i)
-            compare(viewModel.screenState, AppViewModel.Content)
+            tryCompare(viewModel, "screenState", AppViewModel.Content, 10000)
             const content = createTemporaryObject(contentComponent, scene, {appViewModel: viewModel})
             content.forceActiveFocus()
             tryCompare(content.controller.userInfo, "name", name)
@@ -257,7 +257,7 @@ Item {
             tryVerify(() => findChild(picker, "profileCard0") !== null && findChild(picker, "profileCard0").activeFocus)
             keyClick(Qt.Key_Right)
             keyClick(Qt.Key_Return)
-            compare(viewModel.screenState, AppViewModel.Content)
+            tryCompare(viewModel, "screenState", AppViewModel.Content, 10000)
             verify(!findChild(picker, "pinCodeSheet").opened)
         }
     }

@@ -1,6 +1,7 @@
 // The profile list, the PIN code screen and the start-up picker's PIN code,
 // walked with the remote's keys against the demo back end over loopback HTTPS.
 // Set QUENVIA_SHOTS_DIR to keep a picture of each screen.
+#include "TestKeychains.h"
 #include "ScriptedServer.h"
 #include "TestPaths.h"
 
@@ -8,7 +9,7 @@
 #include "api/BaseApiClient.h"
 #include "api/TlsTrust.h"
 #include "storage/KeychainHelper.h"
-#include "services/AuthService.h"
+#include "storage/TokenStore.h"
 #include "shell/RemoteKeyMap.h"
 #include "viewmodels/shell/AppViewModel.h"
 #include "viewmodels/shell/ServiceBindings.h"
@@ -43,10 +44,10 @@ public:
     {
         m_server = std::make_unique<quenvia::test::ScriptedServer>(true);
         quenvia::BaseApiClient::setBaseUrl(m_server->baseUrl());
-        quenvia::AuthService::resetCachesForTesting();
+        quenvia::TokenStore::resetCachesForTesting();
         const auto pair = m_server->demo()->signIn(devserver::DemoBackend::kDemoPhone,
                                                    profileId(profileName).toStdString());
-        quenvia::AuthService::saveAuthInfo(QString::fromStdString(pair.accessToken),
+        quenvia::TokenStore::saveAuthInfo(QString::fromStdString(pair.accessToken),
                                            QString::fromStdString(pair.refreshToken));
         auto *viewModel = new quenvia::AppViewModel(quenvia::serviceRootLoader(), this);
         viewModel->loadData();
@@ -60,7 +61,7 @@ public:
     // The profile the stored token names.
     Q_INVOKABLE QString tokenProfileId() const
     {
-        const auto id = quenvia::AuthService::getProfileId();
+        const auto id = quenvia::TokenStore::getProfileId();
         return id ? id->toString(QUuid::WithoutBraces) : QString();
     }
     // The profile's PIN code as the server has it, "" for none.
@@ -88,6 +89,8 @@ class Setup : public QObject
 public Q_SLOTS:
     void qmlEngineAvailable(QQmlEngine *engine)
     {
+        // A box whose keyring works (in the test's memory).
+        quenvia::test::useWorkingKeychain();
         engine->addImportPath(QStringLiteral("qrc:/"));
         m_peer = std::make_unique<ProfilesPeer>();
         engine->rootContext()->setContextProperty(QStringLiteral("profilesPeer"), m_peer.get());

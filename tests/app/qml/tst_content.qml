@@ -22,8 +22,10 @@ Item {
         function makeContent(names, chosen) {
             const viewModel = fixtures.loadedViewModel(names)
             tryCompare(viewModel, "state", ViewModelStatus.Loaded)
-            if (chosen >= 0)
+            if (chosen >= 0) {
                 viewModel.selectProfile(chosen)
+                tryCompare(viewModel, "screenState", AppViewModel.Content, 10000)
+            }
             const content = createTemporaryObject(contentComponent, scene, {appViewModel: viewModel})
             content.forceActiveFocus()
             content.controller.appear()

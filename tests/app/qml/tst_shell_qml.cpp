@@ -1,3 +1,4 @@
+#include "TestKeychains.h"
 #include "viewmodels/shell/AppViewModel.h"
 #include "viewmodels/shell/UserInfo.h"
 #include "shell/RemoteKeyMap.h"
@@ -80,6 +81,8 @@ class Setup : public QObject
 public Q_SLOTS:
     void qmlEngineAvailable(QQmlEngine *engine)
     {
+        // A box whose keyring works (in the test's memory).
+        quenvia::test::useWorkingKeychain();
         engine->addImportPath(QStringLiteral("qrc:/"));
         engine->rootContext()->setContextProperty(QStringLiteral("fixtures"), &m_fixtures);
         qApp->installEventFilter(&m_keyMap);

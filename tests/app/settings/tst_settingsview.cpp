@@ -2,7 +2,7 @@
 #include "ScreenFixture.h"
 #include "ScreenQuickSetup.h"
 #include "demo/DemoBackend.h"
-#include "services/AuthService.h"
+#include "storage/TokenStore.h"
 
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtQuickTest>
@@ -24,7 +24,7 @@ public:
     {
         m_server.clearScripts();
         const auto pair = m_server.demo()->signIn(devserver::DemoBackend::kDemoPhone);
-        AuthService::saveAuthInfo(QString::fromStdString(pair.accessToken), QString::fromStdString(pair.refreshToken));
+        TokenStore::saveAuthInfo(QString::fromStdString(pair.accessToken), QString::fromStdString(pair.refreshToken));
         ProfileModel profile;
         profile.name = QStringLiteral("Андрей");
         m_userInfo.setProfile(profile);
@@ -32,7 +32,7 @@ public:
         m_coordinator.push(QuenviaRoute::movie(QUuid::createUuid()));
         m_coordinator.push(QuenviaRoute::settings());
     }
-    Q_INVOKABLE bool signedIn() const { return AuthService::getAuthInfo().has_value(); }
+    Q_INVOKABLE bool signedIn() const { return TokenStore::getAuthInfo().has_value(); }
     // The account answers with an error while failing.
     Q_INVOKABLE void failAccount(bool failing)
     {

@@ -283,7 +283,11 @@ private Q_SLOTS:
         viewModel.selectProfile(5);
         QVERIFY(order.isEmpty());
         viewModel.selectProfile(1);
-        QCOMPARE(order, (QStringList{"profile", "screen"}));
+        // Nothing changes before the service has taken the switch.
+        QVERIFY(order.isEmpty());
+        QVERIFY(viewModel.isSwitching());
+        QTRY_COMPARE(order, (QStringList{"profile", "screen"}));
+        QCOMPARE(loader->switches, QList{loader->profiles[1].id});
         QCOMPARE(viewModel.selectedProfile()->id, loader->profiles[1].id);
         QCOMPARE(viewModel.screenState(), Screen::Content);
     }
@@ -336,13 +340,14 @@ private Q_SLOTS:
         again.loadData();
         waitUntilSettled(again);
         again.selectProfile(1);
+        QTRY_VERIFY(again.hasSelectedProfile());
         QCOMPARE(again.selectedProfile()->id, loader->profiles[1].id);
 
         viewModel.unlock();
         QVERIFY(!viewModel.pinCodeNeeded(0));
         viewModel.selectProfile(0);
+        QTRY_COMPARE(viewModel.screenState(), Screen::Content);
         QCOMPARE(viewModel.selectedProfile()->id, loader->profiles[0].id);
-        QCOMPARE(viewModel.screenState(), Screen::Content);
     }
 };
 

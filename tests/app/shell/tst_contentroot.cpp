@@ -16,28 +16,6 @@ using namespace std::chrono_literals;
 
 namespace {
 
-// Records the switches asked for; each answers after a short while.
-struct SwitchRecord
-{
-    QList<QUuid> ids;
-    int finished = 0;
-};
-
-QCoro::Task<bool> answerLater(std::shared_ptr<SwitchRecord> record)
-{
-    co_await QCoro::sleepFor(5ms);
-    ++record->finished;
-    co_return true;
-}
-
-UserInfo::ProfileSwitcher recordingSwitcher(std::shared_ptr<SwitchRecord> record)
-{
-    return [record](QUuid id) -> QCoro::Task<bool> {
-        record->ids.append(id);
-        return answerLater(record);
-    };
-}
-
 ProfileModel profileModel(const QString &name, bool isChild, std::optional<MpaaRating> rating = std::nullopt,
                           std::optional<QString> pin = std::nullopt)
 {
@@ -56,7 +34,8 @@ class ContentRootTest : public QObject
     Q_OBJECT
 
     // A root view model that went through the load and, when given, the picker's choice.
-    std::unique_ptr<AppViewModel> loadedViewModel(const QList<ProfileModel> &profiles, int chosen)
+    std::unique_ptr<AppViewModel> loadedViewModel(const QList<ProfileModel> &profiles, int chosen,
+                                                  std::shared_ptr<test::FakeRootLoader> *loaderOut = nullptr)
     {
         auto loader = std::make_shared<test::FakeRootLoader>();
         loader->sectionUris = {QStringLiteral("tv")};
@@ -67,8 +46,12 @@ class ContentRootTest : public QObject
         auto viewModel = std::make_unique<AppViewModel>(loader);
         viewModel->loadData();
         [&] { QTRY_COMPARE(viewModel->state(), ViewModelStatus::Loaded); }();
-        if (chosen >= 0)
+        if (chosen >= 0) {
             viewModel->selectProfile(chosen);
+            [&] { QTRY_COMPARE(viewModel->screenState(), AppViewModel::ScreenState::Content); }();
+        }
+        if (loaderOut)
+            *loaderOut = loader;
         return viewModel;
     }
 
@@ -99,7 +82,7 @@ private Q_SLOTS:
     void selectionFollowsTheTabs()
     {
         auto viewModel = loadedViewModel({}, -1);
-        ContentController controller(recordingSwitcher(std::make_shared<SwitchRecord>()));
+        ContentController controller;
         controller.setAppViewModel(viewModel.get());
         QCOMPARE(controller.tabs().size(), 7);
         controller.setSelection(Selection::Tv);
@@ -127,9 +110,9 @@ private Q_SLOTS:
     {
         const QList<ProfileModel> profiles{profileModel(QStringLiteral("Папа"), false),
                                            profileModel(QStringLiteral("Маша"), true, MpaaRating::PG, QStringLiteral("0000"))};
-        auto viewModel = loadedViewModel(profiles, 1);
-        auto record = std::make_shared<SwitchRecord>();
-        ContentController controller(recordingSwitcher(record));
+        std::shared_ptr<test::FakeRootLoader> loader;
+        auto viewModel = loadedViewModel(profiles, 1, &loader);
+        ContentController controller;
         controller.setAppViewModel(viewModel.get());
         QCOMPARE(Environment::instance().coordinator(), controller.coordinator());
         QCOMPARE(Environment::instance().userInfo(), controller.userInfo());
@@ -143,10 +126,8 @@ private Q_SLOTS:
         QCOMPARE(user->parentLockMpaaRating(), std::optional(MpaaRating::PG));
         QVERIFY(user->hasPinCode());
         QCOMPARE(controller.selection(), Selection::Kids);
-        // The switch was asked for and runs on without anyone waiting.
-        QCOMPARE(record->ids, QList{profiles[1].id});
-        QCOMPARE(record->finished, 0);
-        QTRY_COMPARE(record->finished, 1);
+        // The picker's switch was confirmed before the content root showed; it is not asked again.
+        QCOMPARE(loader->switches, QList{profiles[1].id});
 
         // Later the user switches to another profile; the content root showing
         // again must not bring back the one chosen in the picker.
@@ -154,27 +135,26 @@ private Q_SLOTS:
         controller.appear();
         QCOMPARE(user->profileId(), profiles[0].id);
         QVERIFY(!user->isChild());
-        QCOMPARE(record->ids.size(), 1);
+        QCOMPARE(loader->switches.size(), 1);
     }
 
     void noHandOverWhenSignedOut()
     {
-        auto viewModel = loadedViewModel({}, -1);
-        auto record = std::make_shared<SwitchRecord>();
-        ContentController controller(recordingSwitcher(record));
+        std::shared_ptr<test::FakeRootLoader> loader;
+        auto viewModel = loadedViewModel({}, -1, &loader);
+        ContentController controller;
         controller.setAppViewModel(viewModel.get());
         const QUuid before = controller.userInfo()->profileId();
         controller.appear();
         QVERIFY(!controller.userInfo()->isAuth());
         QCOMPARE(controller.userInfo()->profileId(), before);
         QCOMPARE(controller.selection(), Selection::Home);
-        QVERIFY(record->ids.isEmpty());
+        QVERIFY(loader->switches.isEmpty());
     }
 
     void currentUser()
     {
-        auto record = std::make_shared<SwitchRecord>();
-        UserInfo user(recordingSwitcher(record));
+        UserInfo user;
         QVERIFY(!user.isAuth());
         QVERIFY(!user.profileId().isNull());
 
@@ -197,20 +177,12 @@ private Q_SLOTS:
         QCOMPARE(user.name(), QString());
         QVERIFY(!user.isChild());
         QVERIFY(!user.checkSubscriptionStatusUntilDate());
-
-        // The switch returns at once and changes nothing here.
-        const QUuid id = user.profileId();
-        user.changeProfile(id);
-        QCOMPARE(record->ids, QList{id});
-        QTRY_COMPARE(record->finished, 1);
-        QCOMPARE(user.profileId(), id);
-        QVERIFY(!user.isAuth());
     }
 
     void alert()
     {
         auto viewModel = loadedViewModel({}, -1);
-        ContentController controller(recordingSwitcher(std::make_shared<SwitchRecord>()));
+        ContentController controller;
         controller.setAppViewModel(viewModel.get());
         AlertCenter &center = AlertCenter::instance();
         const QString title = QStringLiteral("title");

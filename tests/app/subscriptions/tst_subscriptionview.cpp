@@ -1,7 +1,7 @@
 #include "ScreenFixture.h"
 #include "ScreenQuickSetup.h"
 #include "demo/DemoBackend.h"
-#include "services/AuthService.h"
+#include "storage/TokenStore.h"
 
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtQuickTest>
@@ -23,7 +23,7 @@ public:
         const char *phone = subscriber ? devserver::DemoBackend::kPremiumPhone : devserver::DemoBackend::kDemoPhone;
         m_server.demo()->setSubscribed(devserver::DemoBackend::kDemoPhone, false);
         const auto pair = m_server.demo()->signIn(phone);
-        AuthService::saveAuthInfo(QString::fromStdString(pair.accessToken), QString::fromStdString(pair.refreshToken));
+        TokenStore::saveAuthInfo(QString::fromStdString(pair.accessToken), QString::fromStdString(pair.refreshToken));
         m_server.clearRequests();
     }
     Q_INVOKABLE void subscribe() { m_server.demo()->setSubscribed(devserver::DemoBackend::kDemoPhone, true); }

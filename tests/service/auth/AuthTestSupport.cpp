@@ -5,7 +5,7 @@
 #include "api/TlsTrust.h"
 #include "storage/KeychainHelper.h"
 #include "storage/AppSettings.h"
-#include "services/AuthService.h"
+#include "storage/TokenStore.h"
 
 #include <QMutex>
 
@@ -67,7 +67,7 @@ void startFresh()
     static const bool trusted = TlsTrust::addCaCertificatesFromFile(caCertificatePath());
     Q_UNUSED(trusted);
     KeychainHelper::standard().remove(KeychainHelper::keychainService(), KeychainHelper::authAccount());
-    AuthService::resetCachesForTesting();
+    TokenStore::resetCachesForTesting();
     AppSettings::remove(QLatin1String(AppSettings::quenviaBaseUrlKey));
     HttpSession::tokenSession().setTransferTimeout(ApiTimings::transferTimeout);
 }

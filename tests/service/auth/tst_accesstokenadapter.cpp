@@ -10,6 +10,7 @@
 #include "storage/KeychainHelper.h"
 #include "storage/AppSettings.h"
 #include "services/AuthService.h"
+#include "storage/TokenStore.h"
 #include "viewmodels/shell/UserInfo.h"
 
 #include <QCoroTask>
@@ -30,7 +31,7 @@ const QString subject = QStringLiteral("6F9619FF-8B86-D011-B42D-00CF4FC964FF");
 
 AuthInfo stored()
 {
-    return AuthService::getAuthInfo().value_or(AuthInfo{});
+    return TokenStore::getAuthInfo().value_or(AuthInfo{});
 }
 
 // What the keychain holds, as the next start of the app would read it.
@@ -43,14 +44,14 @@ std::optional<AuthInfo> storedAcrossRestart()
 TokenBackend::Pair signIn(TokenBackend &backend)
 {
     const auto pair = backend.issueSignedIn(subject);
-    AuthService::saveAuthInfo(pair.accessToken, pair.refreshToken);
+    TokenStore::saveAuthInfo(pair.accessToken, pair.refreshToken);
     return pair;
 }
 
 QCoro::Task<> saveLater(std::chrono::milliseconds delay, TokenBackend::Pair pair)
 {
     co_await QCoro::sleepFor(delay);
-    AuthService::saveAuthInfo(pair.accessToken, pair.refreshToken);
+    TokenStore::saveAuthInfo(pair.accessToken, pair.refreshToken);
 }
 
 AuthInfo asInfo(const TokenBackend::Pair &pair)
@@ -95,7 +96,7 @@ private Q_SLOTS:
         QCOMPARE(bearers[1], stored().authToken);
         QCOMPARE(peer.server.count("POST", anonymousPath), 1);
         QCOMPARE(peer.server.count("POST", refreshPath), 0);
-        QVERIFY(!AuthService::isAuthorized());
+        QVERIFY(!TokenStore::isAuthorized());
         QCOMPARE(storedAcrossRestart(), stored());
 
         // The token call carries no bearer and describes this device.
@@ -105,7 +106,7 @@ private Q_SLOTS:
             QCOMPARE(request.header("Authorization"), std::string());
             const auto device = nlohmann::json::parse(request.body);
             QCOMPARE(QString::fromStdString(device.at("uniqueId").get<std::string>()),
-                     AuthService::getDeviceId().value_or(QString()));
+                     TokenStore::getDeviceId().value_or(QString()));
             QCOMPARE(device.at("deviceType").get<std::string>(), std::string("AppleTV"));
         }
     }
@@ -118,8 +119,8 @@ private Q_SLOTS:
         const auto sections = QCoro::waitFor(MainSectionApiClient().getSections());
         QVERIFY(!sections.empty());
         QCOMPARE(demo.count("POST", anonymousPath), 1);
-        QVERIFY(AuthService::getAuthInfo());
-        QVERIFY(!AuthService::isAuthorized());
+        QVERIFY(TokenStore::getAuthInfo());
+        QVERIFY(!TokenStore::isAuthorized());
         // Its token answers meet the token calls' date rule, and the renewed pair serves.
         QVERIFY(QCoro::waitFor(AuthService::refreshToken()));
         QCOMPARE(demo.count("POST", refreshPath), 1);
@@ -147,7 +148,7 @@ private Q_SLOTS:
         QCOMPARE(peer.server.count("POST", anonymousPath), 0);
         QVERIFY(stored().authToken != old.accessToken);
         QVERIFY(stored().refreshToken != old.refreshToken);
-        QVERIFY(AuthService::isAuthorized());
+        QVERIFY(TokenStore::isAuthorized());
         QCOMPARE(storedAcrossRestart(), stored());
         // Nobody was refused with the new token.
         QCOMPARE(peer.bearers(probePath).count(old.accessToken), 20);
@@ -183,10 +184,10 @@ private Q_SLOTS:
         }
         // Each refresh spent the refresh token before it; the newest is stored.
         QCOMPARE(peer.server.count("POST", refreshPath), 3);
-        AuthService::resetCachesForTesting();
+        TokenStore::resetCachesForTesting();
         peer.backend.expireAccessTokens();
         QVERIFY(QCoro::waitFor(probe()).ok);
-        QVERIFY(AuthService::isAuthorized());
+        QVERIFY(TokenStore::isAuthorized());
     }
 
     void failedRefreshKeepsTheSession_data()
@@ -224,7 +225,7 @@ private Q_SLOTS:
 
         QCOMPARE(stored(), asInfo(pair));
         QCOMPARE(storedAcrossRestart(), asInfo(pair));
-        QVERIFY(AuthService::isAuthorized());
+        QVERIFY(TokenStore::isAuthorized());
         QCoreApplication::processEvents();
         QVERIFY(user.isAuth());
         QCOMPARE(peer.server.count("POST", anonymousPath), 0);
@@ -255,7 +256,7 @@ private Q_SLOTS:
         QTRY_VERIFY(!user.isAuth());
         QCOMPARE(peer.server.count("POST", refreshPath), 1);
         QCOMPARE(peer.server.count("POST", anonymousPath), 1);
-        QVERIFY(!AuthService::isAuthorized());
+        QVERIFY(!TokenStore::isAuthorized());
         QVERIFY(stored().authToken != pair.accessToken);
         QCOMPARE(storedAcrossRestart(), stored());
     }
@@ -271,7 +272,7 @@ private Q_SLOTS:
     {
         QFETCH(std::optional<QString>, refreshToken);
         Peer peer;
-        AuthService::saveAuthInfo(makeJwt({{"sub", subject.toStdString()}}), refreshToken);
+        TokenStore::saveAuthInfo(makeJwt({{"sub", subject.toStdString()}}), refreshToken);
         QVERIFY(QCoro::waitFor(probe()).ok);
         QCOMPARE(peer.server.count("POST", refreshPath), 0);
         QCOMPARE(peer.server.count("POST", anonymousPath), 1);
@@ -296,7 +297,7 @@ private Q_SLOTS:
         peer.server.on("POST", anonymousPath, answer);
         const ProbeOutcome outcome = QCoro::waitFor(probe());
         QCOMPARE(outcome.status, 401);
-        QVERIFY(!AuthService::getAuthInfo());
+        QVERIFY(!TokenStore::getAuthInfo());
         QVERIFY(!storedAcrossRestart());
     }
 
@@ -354,7 +355,7 @@ private Q_SLOTS:
         QTRY_VERIFY(AccessTokenAdapter::shared()->isRefreshing());
         AuthService::logout();
         QVERIFY(!QCoro::waitFor(std::move(refresh)));
-        QVERIFY(!AuthService::getAuthInfo());
+        QVERIFY(!TokenStore::getAuthInfo());
         QVERIFY(!storedAcrossRestart());
     }
 

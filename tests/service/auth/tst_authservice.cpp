@@ -7,6 +7,7 @@
 #include "storage/KeychainHelper.h"
 #include "platform/keychain/MemoryKeychain.h"
 #include "services/AuthService.h"
+#include "storage/TokenStore.h"
 #include "services/FavoritesService.h"
 
 #include <QCoroTask>
@@ -33,7 +34,7 @@ std::optional<QByteArray> rawItem(const QString &account)
 // A new run of the app: nothing in memory, the keychain as it is.
 void restart()
 {
-    AuthService::resetCachesForTesting();
+    TokenStore::resetCachesForTesting();
 }
 
 bool favouritesStored()
@@ -86,7 +87,7 @@ class TstAuthService : public QObject
 private Q_SLOTS:
     void init()
     {
-        AuthService::useKeychain(nullptr);
+        TokenStore::useKeychain(nullptr);
         startFresh();
         keychain().remove(KeychainHelper::keychainService(), KeychainHelper::deviceIdAccount());
     }
@@ -151,14 +152,14 @@ private Q_SLOTS:
         QFETCH(std::optional<QString>, accountId);
         QFETCH(bool, subscription);
         if (!token.isNull())
-            AuthService::saveAuthInfo(token, QStringLiteral("refresh"));
+            TokenStore::saveAuthInfo(token, QStringLiteral("refresh"));
 
         LogCapture log;
-        QCOMPARE(AuthService::isAuthorized(), authorized);
-        QCOMPARE(AuthService::getProfileId(), profileId);
-        QCOMPARE(AuthService::getCountryId(), countryId);
-        QCOMPARE(AuthService::getAccountId(), accountId);
-        QCOMPARE(AuthService::hasSubscription(), subscription);
+        QCOMPARE(TokenStore::isAuthorized(), authorized);
+        QCOMPARE(TokenStore::getProfileId(), profileId);
+        QCOMPARE(TokenStore::getCountryId(), countryId);
+        QCOMPARE(TokenStore::getAccountId(), accountId);
+        QCOMPARE(TokenStore::hasSubscription(), subscription);
         // Neither the token nor its claims are printed.
         QVERIFY(log.lines().isEmpty());
     }
@@ -174,56 +175,56 @@ private Q_SLOTS:
     {
         QFETCH(std::optional<QString>, refreshToken);
         const QString access = makeJwt({{"sub", subject.toStdString()}});
-        AuthService::saveAuthInfo(access, refreshToken);
+        TokenStore::saveAuthInfo(access, refreshToken);
 
         const auto json = Json::parse(rawItem(KeychainHelper::authAccount()).value_or("null").toStdString());
         QCOMPARE(json.contains("refreshToken"), refreshToken.has_value());
 
         restart();
-        QCOMPARE(AuthService::getAuthInfo(), (AuthInfo{access, refreshToken}));
-        QVERIFY(AuthService::isAuthorized());
+        QCOMPARE(TokenStore::getAuthInfo(), (AuthInfo{access, refreshToken}));
+        QVERIFY(TokenStore::isAuthorized());
     }
 
     void unreadablePairIsNoPair()
     {
         keychain().save(QByteArrayLiteral(R"({"refreshToken":"r"})"), KeychainHelper::keychainService(),
                         KeychainHelper::authAccount());
-        QVERIFY(!AuthService::getAuthInfo());
+        QVERIFY(!TokenStore::getAuthInfo());
         // Keys in any order, unknown keys ignored.
         keychain().save(QByteArrayLiteral(R"({"extra":1,"refreshToken":null,"authToken":"a"})"),
                         KeychainHelper::keychainService(), KeychainHelper::authAccount());
-        QCOMPARE(AuthService::getAuthInfo(), (AuthInfo{QStringLiteral("a"), std::nullopt}));
+        QCOMPARE(TokenStore::getAuthInfo(), (AuthInfo{QStringLiteral("a"), std::nullopt}));
     }
 
     void logoutForgetsThePairAndTheFavourites()
     {
-        AuthService::saveAuthInfo(makeJwt({{"sub", subject.toStdString()}}), QStringLiteral("r"));
-        const auto deviceId = AuthService::getDeviceId();
+        TokenStore::saveAuthInfo(makeJwt({{"sub", subject.toStdString()}}), QStringLiteral("r"));
+        const auto deviceId = TokenStore::getDeviceId();
         storeFavourites();
 
         AuthService::logout();
-        QVERIFY(!AuthService::getAuthInfo());
-        QVERIFY(!AuthService::isAuthorized());
+        QVERIFY(!TokenStore::getAuthInfo());
+        QVERIFY(!TokenStore::isAuthorized());
         QVERIFY(!rawItem(KeychainHelper::authAccount()));
         QVERIFY(!favouritesStored());
         restart();
-        QVERIFY(!AuthService::getAuthInfo());
-        QCOMPARE(AuthService::getDeviceId(), deviceId);
+        QVERIFY(!TokenStore::getAuthInfo());
+        QCOMPARE(TokenStore::getDeviceId(), deviceId);
     }
 
     void deviceIdIsMadeOnceAndKept()
     {
         LogCapture log;
-        const auto id = AuthService::getDeviceId();
+        const auto id = TokenStore::getDeviceId();
         QVERIFY(id && canonicalId.match(*id).hasMatch());
-        QCOMPARE(AuthService::getDeviceId(), id);
+        QCOMPARE(TokenStore::getDeviceId(), id);
         QCOMPARE(log.lines(), QStringList{QStringLiteral("Save deviceId to keyChain Optional(\"%1\")").arg(*id)});
         QCOMPARE(rawItem(KeychainHelper::deviceIdAccount()), QByteArray('"' + id->toUtf8() + '"'));
 
         // The next run reads it once and keeps it.
         restart();
-        QCOMPARE(AuthService::getDeviceId(), id);
-        QCOMPARE(AuthService::getDeviceId(), id);
+        QCOMPARE(TokenStore::getDeviceId(), id);
+        QCOMPARE(TokenStore::getDeviceId(), id);
         const QString read = QStringLiteral("Get deviceId from keyChain Optional(\"%1\")").arg(*id);
         QCOMPARE(log.lines().mid(1), QStringList{read});
     }
@@ -232,9 +233,9 @@ private Q_SLOTS:
     void givenKeychainServesTheSession()
     {
         const auto store = std::make_shared<CountingKeychain>();
-        AuthService::useKeychain(store);
-        AuthService::saveAuthInfo(QStringLiteral("a"), QStringLiteral("r"));
-        const auto id = AuthService::getDeviceId();
+        TokenStore::useKeychain(store);
+        TokenStore::saveAuthInfo(QStringLiteral("a"), QStringLiteral("r"));
+        const auto id = TokenStore::getDeviceId();
         QVERIFY(id);
         QVERIFY(store->items.read(KeychainHelper::keychainService(), KeychainHelper::authAccount()));
         QCOMPARE(store->items.read(KeychainHelper::keychainService(), KeychainHelper::deviceIdAccount()),
@@ -246,15 +247,15 @@ private Q_SLOTS:
         restart();
         store->reads = 0;
         for (int i = 0; i < 3; ++i) {
-            QCOMPARE(AuthService::getDeviceId(), id);
-            QCOMPARE(AuthService::getAuthInfo(), (AuthInfo{QStringLiteral("a"), QStringLiteral("r")}));
+            QCOMPARE(TokenStore::getDeviceId(), id);
+            QCOMPARE(TokenStore::getAuthInfo(), (AuthInfo{QStringLiteral("a"), QStringLiteral("r")}));
         }
         QCOMPARE(store->reads, 2);
 
         AuthService::logout();
         QVERIFY(!store->items.read(KeychainHelper::keychainService(), KeychainHelper::authAccount()));
-        AuthService::useKeychain(nullptr);
-        QVERIFY(!AuthService::getAuthInfo());
+        TokenStore::useKeychain(nullptr);
+        QVERIFY(!TokenStore::getAuthInfo());
     }
 
     void unusableDeviceIdItemIsReplaced_data()
@@ -270,10 +271,10 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, item);
         keychain().save(item, KeychainHelper::keychainService(), KeychainHelper::deviceIdAccount());
-        const auto id = AuthService::getDeviceId();
+        const auto id = TokenStore::getDeviceId();
         QVERIFY(id && canonicalId.match(*id).hasMatch());
         restart();
-        QCOMPARE(AuthService::getDeviceId(), id);
+        QCOMPARE(TokenStore::getDeviceId(), id);
     }
 
     void refreshWithoutAPairSendsNothing()
@@ -289,19 +290,19 @@ private Q_SLOTS:
     {
         Peer peer;
         const auto pair = peer.backend.issueSignedIn(subject);
-        AuthService::saveAuthInfo(pair.accessToken, pair.refreshToken);
+        TokenStore::saveAuthInfo(pair.accessToken, pair.refreshToken);
         QVERIFY(QCoro::waitFor(AuthService::refreshToken()));
-        QVERIFY(AuthService::getAuthInfo()->refreshToken != pair.refreshToken);
+        QVERIFY(TokenStore::getAuthInfo()->refreshToken != pair.refreshToken);
         restart();
-        QVERIFY(AuthService::getAuthInfo()->refreshToken != pair.refreshToken);
-        QVERIFY(AuthService::isAuthorized());
+        QVERIFY(TokenStore::getAuthInfo()->refreshToken != pair.refreshToken);
+        QVERIFY(TokenStore::isAuthorized());
     }
 
     void refreshOfAPairWithoutRefreshTokenKeepsIt()
     {
         Peer peer;
         const QString access = makeJwt({{"sub", subject.toStdString()}});
-        AuthService::saveAuthInfo(access, std::nullopt);
+        TokenStore::saveAuthInfo(access, std::nullopt);
         LogCapture log;
         QVERIFY(!QCoro::waitFor(AuthService::refreshToken()));
         QVERIFY(log.lines().contains(QStringLiteral("Error on request to refresh token")));
@@ -312,18 +313,18 @@ private Q_SLOTS:
         QCOMPARE(body.at("refreshToken").get<std::string>(), std::string());
         QCOMPARE(body.at("accessToken").get<std::string>(), access.toStdString());
         // Nothing was refused that the device held, so the pair stays.
-        QCOMPARE(AuthService::getAuthInfo(), (AuthInfo{access, std::nullopt}));
+        QCOMPARE(TokenStore::getAuthInfo(), (AuthInfo{access, std::nullopt}));
     }
 
     void changeProfileSwitchesAndRenews()
     {
         Peer peer;
         const auto pair = peer.backend.issueSignedIn(subject, otherProfile);
-        AuthService::saveAuthInfo(pair.accessToken, pair.refreshToken);
+        TokenStore::saveAuthInfo(pair.accessToken, pair.refreshToken);
         storeFavourites();
 
         QVERIFY(QCoro::waitFor(AuthService::changeProfile(profile)));
-        QCOMPARE(AuthService::getProfileId(), std::optional(profile));
+        QCOMPARE(TokenStore::getProfileId(), std::optional(profile));
         QVERIFY(!favouritesStored());
         const auto switches = peer.server.requests();
         QCOMPARE(switches.front().path, std::string("/v1/account/devices/change-profile"));
@@ -349,21 +350,21 @@ private Q_SLOTS:
         QFETCH(QString, message);
         Peer peer;
         const auto pair = peer.backend.issueSignedIn(subject, otherProfile);
-        AuthService::saveAuthInfo(pair.accessToken, pair.refreshToken);
+        TokenStore::saveAuthInfo(pair.accessToken, pair.refreshToken);
         peer.server.on("POST", "/v1/account/devices/change-profile", switchAnswer);
 
         LogCapture log;
         QVERIFY(!QCoro::waitFor(AuthService::changeProfile(profile)));
         QVERIFY(log.lines().contains(message));
         QCOMPARE(peer.server.count("POST", "/v1/auth/refresh-token") > 0, refreshes);
-        QCOMPARE(AuthService::getProfileId(), std::optional(otherProfile));
+        QCOMPARE(TokenStore::getProfileId(), std::optional(otherProfile));
     }
 
     void changeProfileWaitsForAFreshRefresh()
     {
         Peer peer;
         const auto pair = peer.backend.issueSignedIn(subject, otherProfile);
-        AuthService::saveAuthInfo(pair.accessToken, pair.refreshToken);
+        TokenStore::saveAuthInfo(pair.accessToken, pair.refreshToken);
         peer.backend.setSwitchDelay(300);
         // A refresh that starts while the switch is on its way answers with the old profile.
         const auto stale = peer.backend.issueSignedIn(subject, otherProfile);
@@ -378,7 +379,7 @@ private Q_SLOTS:
 
         QVERIFY(QCoro::waitFor(std::move(meanwhile)));
         QVERIFY(QCoro::waitFor(std::move(change)));
-        QCOMPARE(AuthService::getProfileId(), std::optional(profile));
+        QCOMPARE(TokenStore::getProfileId(), std::optional(profile));
         QCOMPARE(peer.server.count("POST", "/v1/auth/refresh-token"), 2);
     }
 };

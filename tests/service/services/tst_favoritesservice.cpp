@@ -2,6 +2,7 @@
 
 #include "ServerTestCase.h"
 #include "ServiceTestSupport.h"
+#include "storage/TokenStore.h"
 #include "services/FavoritesService.h"
 
 #include <QFile>
@@ -58,7 +59,8 @@ private Q_SLOTS:
     void init()
     {
         ServerTestCase::init();
-        m_cache = std::make_unique<TemporaryCache>();
+        // Favourites live in the area of who is watching.
+        m_cache = std::make_unique<TemporaryCache>(QString::fromLatin1(TokenStore::identityCacheName));
         m_server.on("GET", listPath, json(favoritesAnswer(twoFavorites)));
     }
 

@@ -2,6 +2,7 @@
 
 #include "DetailFixtures.h"
 #include "services/AuthService.h"
+#include "storage/TokenStore.h"
 #include "viewmodels/details/AssetDetailMapper.h"
 #include "services/FavoritesService.h"
 #include "viewmodels/details/MovieDetailViewModel.h"
@@ -143,7 +144,7 @@ private Q_SLOTS:
         QFETCH(QDateTime, checkUntil);
         QFETCH(bool, refreshes);
         scriptFilm();
-        AuthService::saveAuthInfo(QStringLiteral("old.access.token"), QStringLiteral("old-refresh"));
+        TokenStore::saveAuthInfo(QStringLiteral("old.access.token"), QStringLiteral("old-refresh"));
         m_server.on("POST", "/v1/auth/refresh-token",
                     json(R"({"accessToken":"a.b.c","refreshToken":"r","expiresIn":"2031-01-02T03:04:05.678Z"})"));
 

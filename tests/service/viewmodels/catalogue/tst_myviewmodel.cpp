@@ -2,6 +2,7 @@
 #include "ServerTestCase.h"
 #include "TokenBackend.h"
 #include "services/AuthService.h"
+#include "storage/TokenStore.h"
 #include "viewmodels/catalogue/MyViewModel.h"
 
 using namespace quenvia;
@@ -168,15 +169,15 @@ private Q_SLOTS:
         vm.appear();
         QCOMPARE(vm.status(), ViewModelStatus::Loaded);
 
-        AuthService::saveAuthInfo(pair(QStringLiteral("user-1"), 1, 1), QStringLiteral("refresh-1"));
+        TokenStore::saveAuthInfo(pair(QStringLiteral("user-1"), 1, 1), QStringLiteral("refresh-1"));
         QTRY_COMPARE(vm.rows()->count(), 3);
         QCOMPARE(personalRequests(), 1);
 
-        AuthService::saveAuthInfo(pair(QStringLiteral("user-1"), 1, 2), QStringLiteral("refresh-2"));
+        TokenStore::saveAuthInfo(pair(QStringLiteral("user-1"), 1, 2), QStringLiteral("refresh-2"));
         settle(200);
         QCOMPARE(personalRequests(), 1);
 
-        AuthService::saveAuthInfo(pair(QStringLiteral("user-1"), 2, 3), QStringLiteral("refresh-3"));
+        TokenStore::saveAuthInfo(pair(QStringLiteral("user-1"), 2, 3), QStringLiteral("refresh-3"));
         QTRY_COMPARE(personalRequests(), 2);
 
         AuthService::logout();

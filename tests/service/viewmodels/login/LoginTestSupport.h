@@ -5,7 +5,7 @@
 #include "ApiTestSupport.h"
 #include "AuthTestSupport.h"
 
-#include "services/AuthService.h"
+#include "storage/TokenStore.h"
 #include "viewmodels/login/AuthPhoneCodeViewModel.h"
 #include "viewmodels/shell/NavigationCoordinator.h"
 #include "viewmodels/shell/UserInfo.h"
@@ -46,7 +46,7 @@ struct LoginPeer
     }
 
     // The stored pair's subject and profile, as the app reads them.
-    static bool signedIn() { return AuthService::isAuthorized(); }
+    static bool signedIn() { return TokenStore::isAuthorized(); }
 
     // The token answer for a pair the back end issued.
     static std::string tokenAnswer(const devserver::TokenPair &pair)
@@ -60,7 +60,7 @@ struct LoginPeer
 
     ScriptedServer server{true};
     NavigationCoordinator coordinator;
-    UserInfo userInfo{[](QUuid) -> QCoro::Task<bool> { co_return true; }};
+    UserInfo userInfo;
 };
 
 // An error answer with the status.

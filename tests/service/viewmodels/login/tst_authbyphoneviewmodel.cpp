@@ -1,4 +1,5 @@
 #include "LoginTestSupport.h"
+#include "storage/TokenStore.h"
 
 #include "helpers/PhoneNumberHelper.h"
 #include "viewmodels/login/AuthByPhoneViewModel.h"
@@ -35,7 +36,7 @@ class TstAuthByPhoneViewModel : public QObject
     AuthByPhoneViewModel &shown()
     {
         const auto anonymous = peer().demo().anonymousTokens();
-        AuthService::saveAuthInfo(QString::fromStdString(anonymous.accessToken),
+        TokenStore::saveAuthInfo(QString::fromStdString(anonymous.accessToken),
                                   QString::fromStdString(anonymous.refreshToken));
         m_vm = std::make_unique<AuthByPhoneViewModel>();
         m_vm->setClockForTesting([this] { return m_now; });
@@ -118,13 +119,13 @@ private Q_SLOTS:
     // Right after a sign-out no pair is stored: the screen obtains the anonymous tokens that name the country.
     void withoutATokenTheCountryComesWithAnonymousTokens()
     {
-        QVERIFY(!AuthService::getAuthInfo());
+        QVERIFY(!TokenStore::getAuthInfo());
         m_vm = std::make_unique<AuthByPhoneViewModel>();
         m_vm->appear();
         QTRY_COMPARE(m_vm->phone(), QStringLiteral("+7"));
         QCOMPARE(m_vm->regionCode(), QStringLiteral("RU"));
         QCOMPARE(peer().server.count("POST", "/v1/auth/anonymous"), 1);
-        QVERIFY(AuthService::getAuthInfo());
+        QVERIFY(TokenStore::getAuthInfo());
         // The number is taken as a Russian one.
         typeNumber(*m_vm, u"9000000000"_qs);
         m_vm->setCoordinator(&peer().coordinator);

@@ -1,4 +1,5 @@
 #include "LoginTestSupport.h"
+#include "storage/TokenStore.h"
 
 #include "api/AuthApiClient.h"
 #include "viewmodels/login/AuthPhoneCodeViewModel.h"
@@ -143,7 +144,7 @@ private Q_SLOTS:
         // The code is spent: signing in again later need not wait for the minute to pass.
         QVERIFY(!AuthPhoneCodeViewModel::lastSentCode(phone));
 
-        const auto pair = AuthService::getAuthInfo();
+        const auto pair = TokenStore::getAuthInfo();
         for (const QString &secret : {code, phone, QString(phone).remove(0, 1), pair->authToken, *pair->refreshToken})
             QVERIFY2(log.neverMentions(secret), qPrintable(log.lines().join(u'\n')));
     }

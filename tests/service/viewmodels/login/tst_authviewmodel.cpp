@@ -1,4 +1,6 @@
 #include "LoginTestSupport.h"
+#include "TestKeychains.h"
+#include "storage/TokenStore.h"
 
 #include "storage/KeychainHelper.h"
 #include "platform/keychain/MemoryKeychain.h"
@@ -37,31 +39,6 @@ public:
 
 private:
     Outcome m_outcome;
-};
-
-// A keyring that keeps its items but, while it refuses, cannot confirm a removal (locked, not answering).
-class RefusingKeychain final : public KeychainStore
-{
-public:
-    MemoryKeychain items;
-    bool refuses = true;
-
-    void save(const QString &service, const QString &account, const QByteArray &data) override
-    {
-        items.save(service, account, data);
-    }
-    std::optional<QByteArray> read(const QString &service, const QString &account) override
-    {
-        return items.read(service, account);
-    }
-    void remove(const QString &service, const QString &account) override { items.remove(service, account); }
-    bool removeForGood(const QString &service, const QString &account) override
-    {
-        return !refuses && items.removeForGood(service, account);
-    }
-    bool isPersistent() const override { return true; }
-
-    bool holdsPair() { return items.read(KeychainHelper::keychainService(), KeychainHelper::authAccount()).has_value(); }
 };
 
 SignInCredential platformCredential(const QByteArray &token)
@@ -109,7 +86,7 @@ private Q_SLOTS:
     {
         m_vm.reset();
         m_peer.reset();
-        AuthService::useKeychain(nullptr);
+        TokenStore::useKeychain(nullptr);
     }
 
     void confirmedCodeSignsInAsTheAccountsProfileAndCloses()
@@ -140,7 +117,7 @@ private Q_SLOTS:
         QTest::qWait(200);
         QCOMPARE(statusPolls(), polls);
         QVERIFY(log.neverMentions(vm.code()));
-        const auto pair = AuthService::getAuthInfo();
+        const auto pair = TokenStore::getAuthInfo();
         QVERIFY(pair);
         QVERIFY(log.neverMentions(pair->authToken));
         QVERIFY(log.neverMentions(*pair->refreshToken));
@@ -400,7 +377,7 @@ private Q_SLOTS:
     void accountWithoutProfilesOnALockedKeyringSaysSo()
     {
         const auto store = std::make_shared<RefusingKeychain>();
-        AuthService::useKeychain(store);
+        TokenStore::useKeychain(store);
         AuthViewModel &vm = shownWithCode();
         const QString code = vm.code();
         peer().server.on("GET", "/v1/account/profiles", json("[]"));

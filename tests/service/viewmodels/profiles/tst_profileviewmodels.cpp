@@ -5,7 +5,7 @@
 #include "AuthTestSupport.h"
 
 #include "api/AccountApiClient.h"
-#include "services/AuthService.h"
+#include "storage/TokenStore.h"
 #include "viewmodels/profiles/ProfilePinCodeViewModel.h"
 #include "viewmodels/profiles/ProfileTexts.h"
 #include "viewmodels/profiles/ProfilesViewModel.h"
@@ -76,7 +76,7 @@ class TstProfileViewModels : public QObject
     void signInAs(const QUuid &profileId)
     {
         const auto pair = demo().signIn(demoPhone, profileId.toString(QUuid::WithoutBraces).toStdString());
-        AuthService::saveAuthInfo(QString::fromStdString(pair.accessToken),
+        TokenStore::saveAuthInfo(QString::fromStdString(pair.accessToken),
                                   QString::fromStdString(pair.refreshToken));
         for (const ProfileDto &dto : serverProfiles())
             if (dto.id == profileId)
@@ -150,7 +150,7 @@ private Q_SLOTS:
         m_server = std::make_unique<ScriptedServer>(true);
         BaseApiClient::setBaseUrl(m_server->baseUrl());
         m_coordinator = std::make_unique<NavigationCoordinator>();
-        m_userInfo = std::make_unique<UserInfo>(serviceProfileSwitcher());
+        m_userInfo = std::make_unique<UserInfo>();
         m_adult = QUuid::fromString(QString::fromStdString(demo().profileIdOf(demoPhone, "Андрей")));
         m_child = QUuid::fromString(QString::fromStdString(demo().profileIdOf(demoPhone, "Маша")));
         QVERIFY(!m_adult.isNull() && !m_child.isNull());
@@ -213,7 +213,7 @@ private Q_SLOTS:
         QCOMPARE(m_userInfo->profileId(), m_child);
         QVERIFY(m_userInfo->isChild());
         QCOMPARE(m_userInfo->pinCode(), std::optional<QString>(secret));
-        QCOMPARE(AuthService::getProfileId(), std::optional<QUuid>(m_child));
+        QCOMPARE(TokenStore::getProfileId(), std::optional<QUuid>(m_child));
         QCOMPARE(m_coordinator->depth(), depth - 1);
         QVERIFY(vm->message().isEmpty());
     }
@@ -295,7 +295,7 @@ private Q_SLOTS:
         QTRY_COMPARE(m_userInfo->profileId(), m_adult);
         QVERIFY(!m_userInfo->isChild());
         QCOMPARE(m_server->count("POST", "/v1/account/devices/change-profile"), 1);
-        QCOMPARE(AuthService::getProfileId(), std::optional<QUuid>(m_adult));
+        QCOMPARE(TokenStore::getProfileId(), std::optional<QUuid>(m_adult));
         // The PIN screen and the list close together.
         QCOMPARE(m_coordinator->depth(), 1);
         QVERIFY(log.neverMentions(secret));

@@ -5,7 +5,7 @@
 #include "platform/keychain/SecretServiceKeychain.h"
 #include "platform/signin/SignInProvider.h"
 #include "services/AlertCenter.h"
-#include "services/AuthService.h"
+#include "storage/TokenStore.h"
 #include "services/CachedApiList.h"
 #include "services/FavoritesService.h"
 #include "storage/KeyValueCache.h"
@@ -22,7 +22,7 @@
 #include <QTest>
 #include <QTimer>
 
-#include <libsecret/secret.h>
+#include "KeyringLock.h"
 #include <nlohmann/json.hpp>
 
 using namespace quenvia;
@@ -33,29 +33,6 @@ namespace {
 
 constexpr auto accountPath = "/v1/account";
 const QString favoritesKey = QString::fromLatin1(FavoritesService::cacheKey);
-
-// Locks the default collection the way a screen lock would (for good: unlocking needs the prompt).
-bool lockDefaultCollection()
-{
-    GError *error = nullptr;
-    SecretService *secretService = secret_service_get_sync(SECRET_SERVICE_NONE, nullptr, &error);
-    if (!secretService) {
-        g_error_free(error);
-        return false;
-    }
-    SecretCollection *collection = secret_collection_for_alias_sync(secretService, SECRET_COLLECTION_DEFAULT,
-                                                                    SECRET_COLLECTION_NONE, nullptr, &error);
-    bool locked = false;
-    if (collection) {
-        GList objects{collection, nullptr, nullptr};
-        locked = secret_service_lock_sync(secretService, &objects, nullptr, nullptr, &error) != -1;
-        g_object_unref(collection);
-    }
-    if (error)
-        g_error_free(error);
-    g_object_unref(secretService);
-    return locked;
-}
 
 // The "auth" item as a new run of the app finds it in the keyring.
 std::optional<QByteArray> storedPairInKeyring()
@@ -143,7 +120,7 @@ class TstSettingsViewModel : public QObject
 
     static std::shared_ptr<KeyValueCache> favoritesCache()
     {
-        return KeyValueCache::open(QString::fromLatin1(CachedApiList::cacheName));
+        return TokenStore::openIdentityCache();
     }
 
 private Q_SLOTS:
@@ -156,10 +133,10 @@ private Q_SLOTS:
         startFresh();
         BaseApiClient::setBaseUrl(m_server->baseUrl());
         m_pair = demo().signIn(devserver::DemoBackend::kDemoPhone);
-        AuthService::saveAuthInfo(QString::fromStdString(m_pair.accessToken),
+        TokenStore::saveAuthInfo(QString::fromStdString(m_pair.accessToken),
                                   QString::fromStdString(m_pair.refreshToken));
         m_coordinator = std::make_unique<NavigationCoordinator>();
-        m_userInfo = std::make_unique<UserInfo>([](QUuid) -> QCoro::Task<bool> { co_return true; });
+        m_userInfo = std::make_unique<UserInfo>();
         ProfileModel profile;
         profile.name = QStringLiteral("Андрей");
         m_userInfo->setProfile(profile);
@@ -193,7 +170,7 @@ private Q_SLOTS:
 
     void devicesKeepTheServersOrderWithTheirIconsAndMarkThisOne()
     {
-        const QString thisDevice = AuthService::getDeviceId().value();
+        const QString thisDevice = TokenStore::getDeviceId().value();
         m_server->on("GET", accountPath,
                      json(account({device("a", "appleTV", "Гостиная"), device("b", "browser", "Chrome"),
                                    device(thisDevice.toStdString(), "appleTV", "Этот"),
@@ -273,7 +250,7 @@ private Q_SLOTS:
     void signOutRemovesThePairForGoodAndClosesTheScreen()
     {
         LogCapture log;
-        const QString deviceId = AuthService::getDeviceId().value();
+        const QString deviceId = TokenStore::getDeviceId().value();
         QVERIFY(storedPairInKeyring());
         auto cache = favoritesCache();
         QVERIFY(cache);
@@ -292,11 +269,11 @@ private Q_SLOTS:
 
         // Gone from the keyring, the cache and the favourites; the device id stays.
         QCOMPARE(storedPairInKeyring(), std::nullopt);
-        QVERIFY(!AuthService::getAuthInfo());
-        AuthService::resetCachesForTesting();
-        QVERIFY(!AuthService::getAuthInfo());
-        QVERIFY(!AuthService::isAuthorized());
-        QCOMPARE(AuthService::getDeviceId(), std::optional<QString>(deviceId));
+        QVERIFY(!TokenStore::getAuthInfo());
+        TokenStore::resetCachesForTesting();
+        QVERIFY(!TokenStore::getAuthInfo());
+        QVERIFY(!TokenStore::isAuthorized());
+        QCOMPARE(TokenStore::getDeviceId(), std::optional<QString>(deviceId));
         QVERIFY(!QFile::exists(cache->filePath(favoritesKey)));
         QVERIFY(!cache->entry(favoritesKey));
         // The current user is signed out and the screen is closed; the page beneath stays.
@@ -311,7 +288,7 @@ private Q_SLOTS:
         openSettings();
         m_vm->loadData();
         QTRY_VERIFY(m_vm->status() == Status::Failed || m_vm->status() == Status::Loaded);
-        QVERIFY(!AuthService::isAuthorized());
+        QVERIFY(!TokenStore::isAuthorized());
     }
 
     void secondPressWhileSigningOutDoesNothing()
@@ -383,7 +360,7 @@ private Q_SLOTS:
     {
         auto cache = favoritesCache();
         QVERIFY(cache->write(favoritesKey, OrderedJson::array(), std::nullopt));
-        const auto pairBefore = AuthService::getAuthInfo();
+        const auto pairBefore = TokenStore::getAuthInfo();
         QVERIFY(pairBefore);
         SettingsViewModel &vm = loadedSettings();
         QVERIFY(lockDefaultCollection());
@@ -396,7 +373,7 @@ private Q_SLOTS:
         QCOMPARE(signedOut.count(), 0);
         // Nothing half done: still signed in, same pair, favourites kept, the screen stays.
         QVERIFY(m_userInfo->isAuth());
-        QCOMPARE(AuthService::getAuthInfo(), pairBefore);
+        QCOMPARE(TokenStore::getAuthInfo(), pairBefore);
         QVERIFY(QFile::exists(cache->filePath(favoritesKey)));
         QCOMPARE(m_coordinator->depth(), 2);
 

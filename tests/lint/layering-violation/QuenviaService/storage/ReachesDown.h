@@ -1,0 +1,4 @@
+#pragma once
+// Below: allowed.
+#include "dto/WireCodec.h"
+#include "models/ProfileModel.h"
