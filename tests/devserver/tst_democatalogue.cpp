@@ -170,7 +170,7 @@ void TestDemoCatalogue::catalogue()
 
     const auto all = check.get<PagedResultDto<AssetListItemDto>>("/v1/assets?take=200");
     QVERIFY(all);
-    QCOMPARE(all->totalCount, qint64(52));
+    QCOMPARE(all->totalCount, qint64(60));
     check.get<PagedResultDto<AssetListItemDto>>("/v1/assets/movies?take=200&orderBy=rating");
     check.get<PagedResultDto<AssetListItemDto>>("/v1/assets/serials?take=200&genreId=1");
     for (const auto &item : all->items) {
