@@ -48,7 +48,7 @@ FocusScope {
                     title: root.title
                 }
 
-                GridView {
+                CardGrid {
                     id: grid
                     objectName: "grid"
                     anchors.top: headerView.bottom
@@ -59,7 +59,9 @@ FocusScope {
                     focus: true
                     clip: true
                     model: root.viewModel.assets
-                    readonly property int columns: root.columnCount(width)
+                    columns: root.columnCount(width)
+                    // Down from the last row onto the retry button of a failed page.
+                    below: pageRetry
                     // The default padding around the grid.
                     leftMargin: 40
                     rightMargin: 40
@@ -67,13 +69,7 @@ FocusScope {
                     bottomMargin: 60
                     cellWidth: (width - leftMargin - rightMargin) / columns
                     cellHeight: 325 + 50
-                    keyNavigationEnabled: true
-                    boundsBehavior: Flickable.StopAtBounds
                     cacheBuffer: 1200
-                    highlightRangeMode: GridView.ApplyRange
-                    preferredHighlightBegin: 80
-                    preferredHighlightEnd: height - 80
-                    highlightMoveDuration: 200
 
                     delegate: FocusScope {
                         id: cell
@@ -103,17 +99,6 @@ FocusScope {
                         }
 
                         Component.onCompleted: root.viewModel.loadMoreIfNeeded(cell.assetId)
-                    }
-
-                    // Down from the last row onto the retry button of a failed page.
-                    Keys.onDownPressed: (event) => {
-                        const lastRow = Math.floor((grid.count - 1) / grid.columns)
-                        if (root.viewModel.pageFailed && Math.floor(grid.currentIndex / grid.columns) === lastRow) {
-                            pageRetry.forceActiveFocus()
-                            event.accepted = true
-                        } else {
-                            event.accepted = false
-                        }
                     }
                 }
 

@@ -39,20 +39,15 @@ FocusScope {
                     title: "Персоны"
                 }
 
-                ListView {
+                CardStrip {
                     id: personsList
                     objectName: "personsList"
                     focus: true
                     width: parent.width
                     height: 325 + 80 + 40
                     topMargin: 20
-                    leftMargin: 20
-                    rightMargin: 20
-                    orientation: ListView.Horizontal
+                    sideMargin: 20
                     spacing: 40
-                    clip: false
-                    keyNavigationEnabled: true
-                    highlightFollowsCurrentItem: false
                     model: root.persons
                     // Optional card values are not filled from the model by themselves: a cell passes them on.
                     delegate: FocusScope {
@@ -97,7 +92,7 @@ FocusScope {
                     title: assetRow.title
                 }
 
-                ListView {
+                CardStrip {
                     id: assetList
                     objectName: "assetList"
                     focus: true
@@ -105,13 +100,8 @@ FocusScope {
                     height: 325 + 24 + 28
                     topMargin: 24
                     bottomMargin: 28
-                    leftMargin: 20
-                    rightMargin: 20
-                    orientation: ListView.Horizontal
+                    sideMargin: 20
                     spacing: 40
-                    clip: false
-                    keyNavigationEnabled: true
-                    highlightFollowsCurrentItem: false
                     model: assetRow.rows
                     delegate: FocusScope {
                         id: assetCell

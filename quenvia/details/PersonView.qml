@@ -42,10 +42,10 @@ FocusScope {
                     title: root.title
                 }
 
-                GridView {
+                CardGrid {
                     id: grid
                     objectName: "assetGrid"
-                    readonly property int columns: viewModel.columnCount(width, 0)
+                    columns: viewModel.columnCount(width, 0)
                     anchors.top: heading.bottom
                     anchors.topMargin: 40
                     anchors.left: parent.left
@@ -56,8 +56,6 @@ FocusScope {
                     clip: true
                     cellWidth: Math.floor(width / columns)
                     cellHeight: 325 + 50
-                    keyNavigationEnabled: true
-                    highlightFollowsCurrentItem: false
                     model: viewModel.assets
                     delegate: FocusScope {
                         id: cell

@@ -59,6 +59,8 @@ FocusScope {
                 anchors.fill: parent
                 contentHeight: seasons.implicitHeight
                 margin: 20
+                // A card's season heading stays in sight above it.
+                marginAbove: 20 + 60 + 8 + 20
 
                 Component.onCompleted: Later.call(root, list.focusCurrent)
 
@@ -84,7 +86,9 @@ FocusScope {
                             objectName: "season" + index
                             width: seasons.width
                             height: seasonColumn.implicitHeight
-                            focus: index === viewModel.currentSeasonIndex
+                            // The first focus only: new marks (a return from the player) must not
+                            // pull the focus to another season.
+                            Component.onCompleted: season.focus = season.index === viewModel.currentSeasonIndex
 
                             function focusEpisode(row: int) {
                                 episodeList.currentIndex = row
@@ -110,7 +114,7 @@ FocusScope {
                                     title: season.title
                                 }
 
-                                ListView {
+                                CardStrip {
                                     id: episodeList
                                     objectName: "episodes"
                                     visible: season.hasEpisodes
@@ -119,13 +123,8 @@ FocusScope {
                                     height: visible ? 255 + 20 + 28 : 0
                                     topMargin: 20
                                     bottomMargin: 28
-                                    leftMargin: 20
-                                    rightMargin: 20
-                                    orientation: ListView.Horizontal
+                                    sideMargin: 20
                                     spacing: 30
-                                    clip: false
-                                    keyNavigationEnabled: true
-                                    highlightFollowsCurrentItem: false
                                     model: season.episodes
                                     delegate: FocusScope {
                                         id: cell

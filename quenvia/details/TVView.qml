@@ -56,7 +56,7 @@ FocusScope {
                     title: "Каналы"
                 }
 
-                GridView {
+                CardGrid {
                     id: grid
                     objectName: "channelGrid"
                     anchors.top: heading.bottom
@@ -70,8 +70,7 @@ FocusScope {
                     clip: true
                     cellWidth: Math.floor(width / 4)
                     cellHeight: 230 + 120
-                    keyNavigationEnabled: true
-                    highlightFollowsCurrentItem: false
+                    columns: 4
                     model: viewModel.channels
                     delegate: FocusScope {
                         id: cell
