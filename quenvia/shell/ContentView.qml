@@ -12,6 +12,7 @@ FocusScope {
     required property AppViewModel appViewModel
     readonly property alias controller: controller
     readonly property NavigationCoordinator coordinator: controller.coordinator
+    readonly property SelectGate selectGate: selectGate
     property var pages: []
 
     ContentController {
@@ -88,6 +89,9 @@ FocusScope {
         const list = root.pages
         while (list.length > depth)
             list.pop().destroy()
+        // A new screen takes no select before it is on show.
+        if (list.length < depth)
+            selectGate.hold()
         while (list.length < depth) {
             const below = list.length > 0 ? list[list.length - 1] : tabsPage
             // Under an open alert, what had the focus before the alert.
@@ -129,6 +133,12 @@ FocusScope {
     Connections {
         target: root.coordinator
         function onPathChanged() { root.sync() }
+    }
+
+    SelectGate {
+        id: selectGate
+        objectName: "selectGate"
+        window: root.Window.window
     }
 
     // The back key on a pushed screen that does not handle it itself.

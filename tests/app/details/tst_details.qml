@@ -121,6 +121,29 @@ Item {
             compare(route.payload.position, 754)
         }
 
+        // A second select before the seasons screen has been drawn does not reach its card;
+        // once the screen is on show the card plays.
+        function test_selectBeforeTheSeasonsAreShownIsDropped() {
+            const content = makeContent(true)
+            content.coordinator.push(Routes.serial(fixtures.assetId("s01")))
+            tryVerify(() => focused(content, "playButton"), 10000)
+            keyClick(Qt.Key_Right)
+            verify(focused(content, "seasonButton"))
+            fixtures.holdFrames(scene, true)
+            keyClick(Qt.Key_Return)
+            compare(content.coordinator.top.kind, RouteKind.SeasonsView)
+            tryVerify(() => {
+                const item = scene.Window.activeFocusItem
+                return item !== null && item.assetId !== undefined && item.assetId !== ""
+            }, 10000)
+            keyClick(Qt.Key_Return)
+            compare(content.coordinator.top.kind, RouteKind.SeasonsView)
+            fixtures.holdFrames(scene, false)
+            tryVerify(() => !content.selectGate.holding, 5000)
+            keyClick(Qt.Key_Return)
+            compare(content.coordinator.top.kind, RouteKind.VodPlayer)
+        }
+
         function test_tvTabShowsChannels() {
             const content = makeContent(false)
             content.controller.selection = TabSelection.Tv

@@ -15,6 +15,8 @@
 #include <QGuiApplication>
 #include <QQmlContext>
 #include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
 #include <QStandardPaths>
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtQuickTest>
@@ -83,11 +85,28 @@ public:
         return std::any_of(favorites->begin(), favorites->end(), [&](const auto &entry) { return entry.id == asset; });
     }
 
+    // Holds the window's frames back (hold true) as a slow first frame does, or lets them go again.
+    Q_INVOKABLE void holdFrames(QQuickItem *item, bool hold)
+    {
+        QQuickWindow *window = item ? item->window() : nullptr;
+        if (!window)
+            return;
+        if (hold) {
+            window->installEventFilter(this);
+        } else {
+            window->removeEventFilter(this);
+            window->update();
+        }
+    }
+
     // Sets a bookmark for the signed-in profile, as a player would.
     Q_INVOKABLE bool saveBookmark(const QString &id, int position)
     {
         return QCoro::waitFor(quenvia::BookmarksApiClient().saveBookmark(QUuid::fromString(id), position));
     }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override { return event->type() == QEvent::UpdateRequest; }
 };
 
 class Setup : public QObject
