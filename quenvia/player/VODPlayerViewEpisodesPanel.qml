@@ -28,6 +28,20 @@ FocusScope {
             season.focusCurrent()
     }
 
+    // Up (-1) or down (+1) to the next season's card nearest the one left; false at either end.
+    function moveSeason(step: int): bool {
+        const from = seasonList.currentItem as VODPlayerViewEpisodesRow
+        const target = seasonList.currentIndex + step
+        if (!from || target < 0 || target >= seasonList.count)
+            return false
+        const x = from.focusedCentreX()
+        seasonList.currentIndex = target
+        const row = seasonList.currentItem as VODPlayerViewEpisodesRow
+        if (row)
+            row.focusNearest(x)
+        return true
+    }
+
     onVisibleChanged: Later.call(root, root.showCurrent)
     onHasContentChanged: Later.call(root, root.showCurrent)
 
@@ -70,6 +84,8 @@ FocusScope {
                 viewModel: root.viewModel
                 coordinator: root.coordinator
             }
+            Keys.onUpPressed: (event) => { event.accepted = root.moveSeason(-1) }
+            Keys.onDownPressed: (event) => { event.accepted = root.moveSeason(1) }
         }
     }
 }

@@ -30,23 +30,29 @@ FocusScope {
         title: root.title
     }
 
-    ListView {
+    // The x, in window coordinates, of the centre of the current card.
+    function focusedCentreX(): real {
+        return cards.focusedCentreX()
+    }
+
+    // Gives the focus to the card whose centre lies nearest to `windowX`.
+    function focusNearest(windowX: real) {
+        cards.focusNearest(windowX)
+    }
+
+    CardStrip {
         id: cards
         anchors.top: heading.bottom
         width: parent.width
         height: 255 + 48
-        orientation: ListView.Horizontal
         spacing: 30
         clip: true
         focus: true
-        keyNavigationEnabled: true
         highlightMoveDuration: 250
-        highlightRangeMode: ListView.ApplyRange
         preferredHighlightBegin: width / 2 - 455 / 2
         preferredHighlightEnd: width / 2 + 455 / 2
         model: root.episodes
-        leftMargin: 20
-        rightMargin: 20
+        sideMargin: 20
         delegate: FocusScope {
             id: cell
             required property string episodeId

@@ -1,6 +1,7 @@
 import QtQuick
 import QtTest
 import Quenvia
+import "../walk"
 
 Item {
     id: scene
@@ -21,8 +22,15 @@ Item {
     }
 
     TestCase {
+        id: testCase
         name: "VODPlayerView"
         when: windowShown
+
+        FocusWalk {
+            id: walk
+            testCase: testCase
+            scene: scene
+        }
 
         function makePlayer(episode, bookmarkAgeHours, fails) {
             while (navigation.depth > 0)
@@ -208,6 +216,60 @@ Item {
             keyClick(Qt.Key_Escape)
             verify(!panel.visible)
             tryVerify(() => child(view, "controlsPanel").visible)
+        }
+
+        function openEpisodesPanel(view) {
+            keyClick(Qt.Key_Space)
+            tryCompare(view, "focusedElement", VODPlayerView.ProgressBar)
+            keyClick(Qt.Key_Down)
+            keyClick(Qt.Key_Right)
+            compare(view.focusedElement, VODPlayerView.EpisodesBtn)
+            keyClick(Qt.Key_Return)
+            tryCompare(view, "focusedElement", VODPlayerView.EpisodesGrid)
+            walk.verifyShown("the playing episode's card")
+            return child(view, "episodesPanel")
+        }
+
+        // Up and Down between the seasons land on the card nearest the one left.
+        function test_episodesPanelKeepsTheColumn() {
+            const view = started(makePlayer(true, -1))
+            openEpisodesPanel(view)
+            compare(walk.identity(walk.focused()).value, players.assetId().toLowerCase())
+            const seasons = findChild(view, "seasonList")
+            for (const [key, other, moves] of [[Qt.Key_Up, 0, 3], [Qt.Key_Down, 1, 2]]) {
+                for (let i = 0; i < moves; ++i)
+                    walk.press(Qt.Key_Right, "right " + i)
+                const from = walk.focused()
+                const x = from.mapToItem(null, from.width / 2, 0).x
+                // The card of the other season whose centre lies nearest, as the rows lie now.
+                const row = seasons.itemAtIndex(other)
+                let nearest = null
+                for (let i = 0; i < 6; ++i) {
+                    const card = findChild(row, "episodeCard" + i)
+                    if (card && (!nearest || Math.abs(card.mapToItem(null, card.width / 2, 0).x - x)
+                                 < Math.abs(nearest.mapToItem(null, nearest.width / 2, 0).x - x)))
+                        nearest = card
+                }
+                verify(nearest !== null && nearest.objectName !== "episodeCard0", "a card other than the first lies nearest")
+                walk.press(key, "to the other season")
+                compare(walk.identity(walk.focused()).value, walk.identity(nearest).value,
+                        "landed on " + walk.describe(walk.focused()) + ", not " + walk.describe(nearest))
+            }
+        }
+
+        // Every card of both seasons on screen as the focus walks them; Return plays the focused one.
+        function test_episodesPanelWalk() {
+            const view = started(makePlayer(true, -1))
+            openEpisodesPanel(view)
+            walk.walkRow(navigation, "second season", false)
+            walk.press(Qt.Key_Up, "to the first season")
+            walk.walkRow(navigation, "first season", false)
+            walk.walkTo(Qt.Key_Right, 3, "into the first season")
+            const card = walk.focused()
+            const depth = navigation.depth
+            keyClick(Qt.Key_Return)
+            compare(navigation.depth, depth + 1)
+            compare(walk.routeTarget(navigation.top), walk.identity(card).value)
         }
 
         function test_theEndLeavesLikeBack() {
