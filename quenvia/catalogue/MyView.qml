@@ -38,7 +38,29 @@ FocusScope {
             root.viewModel.disappear()
     }
 
-    onVisibleChanged: follow()
+    // Left for another tab (not covered by a pushed screen), the tab comes back at its top:
+    // the tiles its focus again, and the rows scrolled home (again once they have reloaded).
+    function showTop() {
+        if (root.rowList)
+            root.rowList.list.currentIndex = 0
+        tiles.focus = Qt.binding(() => root.userInfo.isAuth)
+    }
+    function scrollHomeWhileOnTiles() {
+        if (root.visible && root.rowList && tiles.focus)
+            root.rowList.list.contentY = root.rowList.list.originY - root.rowList.list.topMargin
+    }
+    Connections {
+        target: root.rowList ? root.rowList.list : null
+        function onCountChanged() { Later.call(root, root.scrollHomeWhileOnTiles) }
+    }
+
+    onVisibleChanged: {
+        if (!visible && root.coordinator.depth === 0)
+            root.showTop()
+        if (visible)
+            Later.call(root, root.scrollHomeWhileOnTiles)
+        follow()
+    }
     Component.onCompleted: follow()
 
     // The rows list of the loaded page; null while there is none.

@@ -184,6 +184,56 @@ Item {
             fixtures.signOut(content.controller.userInfo)
         }
 
+        // Left with the focus deep in the personal rows, the tab shows its top again on coming back:
+        // the tiles in sight, and Down from the tab bar lands on them.
+        function test_myShowsItsTopOnComingBack() {
+            const content = makeContent()
+            fixtures.signIn(content.controller.userInfo, "+79000000000", "Андрей", false)
+            const my = openMy(content)
+            tryVerify(() => my.viewModel.rows.count >= 3, 10000)
+            keyClick(Qt.Key_Down)
+            for (let i = 0; i < 6; ++i)
+                keyClick(Qt.Key_Down)
+            verify(focusedRowIndex() >= 2, "" + focused())
+            const tile = findChild(content, "profilesTile")
+            tryVerify(() => tile.mapToItem(null, 0, tile.height).y < 0, 3000, "the tiles scrolled away")
+            content.controller.selection = TabSelection.Home
+            screen(content, "homeView")
+            tryVerify(() => findChild(content, "homeView").visible)
+            content.controller.selection = TabSelection.My
+            tryVerify(() => my.visible)
+            tryCompare(my.viewModel, "status", ViewModelStatus.Loaded, 10000)
+            tryVerify(() => tile.mapToItem(null, 0, 0).y >= my.mapToItem(null, 0, 0).y, 3000, "the tiles in sight")
+            findChild(content, "tab" + TabSelection.My).forceActiveFocus()
+            keyClick(Qt.Key_Down)
+            verify(tile.activeFocus, "" + focused())
+            fixtures.signOut(content.controller.userInfo)
+        }
+
+        // A row walked out and back again comes home: its first card whole at the row's start.
+        function test_rowWalkedBackComesHome() {
+            const content = makeContent()
+            const home = screen(content, "homeView")
+            tryVerify(() => home.viewModel.rows.count >= 3)
+            keyClick(Qt.Key_Down)
+            keyClick(Qt.Key_Down)
+            for (let i = 0; i < 6 && ancestor(focused(), "row").strip.count <= 8; ++i)
+                keyClick(Qt.Key_Down)
+            const strip = ancestor(focused(), "row").strip
+            verify(strip.count > 8, "cards: " + strip.count)
+            while (strip.currentIndex > 0)
+                keyClick(Qt.Key_Left)
+            wait(300)
+            for (let i = 0; i < 7; ++i)
+                keyClick(Qt.Key_Right)
+            for (let i = 0; i < 7; ++i)
+                keyClick(Qt.Key_Left)
+            compare(strip.currentIndex, 0)
+            const first = strip.currentItem
+            tryVerify(() => Math.abs(first.mapToItem(strip, 0, 0).x - 80) < 0.5, 3000,
+                      "first card at " + first.mapToItem(strip, 0, 0).x)
+        }
+
         // A child's profile has only "Профили".
         function test_myTilesOfAChild() {
             const content = makeContent()
