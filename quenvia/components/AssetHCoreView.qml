@@ -5,7 +5,8 @@ import Quenvia
 // The face of the small landscape card (455 × 255): the poster darkened
 // towards the bottom, the title and the optional subtitle at the bottom left
 // and, when the asset has a resume position and a duration above 0, a bar
-// along the bottom. `posterTitle` is the picture's placeholder text.
+// along the bottom, inside the card's rounded focus frame. `posterTitle` is
+// the picture's placeholder text.
 Item {
     id: root
 
@@ -37,10 +38,15 @@ Item {
         }
     }
 
+    // The bar keeps clear of the focus frame: its rounded corners and its edge.
+    readonly property real progressInset: 12
+    readonly property real progressGap: 8
+
     Column {
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.bottom: parent.bottom
+        bottomPadding: root.showsProgress ? root.progressGap : 0
 
         Text {
             objectName: "title"
@@ -69,7 +75,8 @@ Item {
 
         ProgressBarView {
             objectName: "progress"
-            width: parent.width
+            x: root.progressInset
+            width: parent.width - 2 * root.progressInset
             height: 6
             visible: root.showsProgress
             currentPosition: root.showsProgress ? root.bookmarkPosition / root.duration : 0

@@ -37,24 +37,10 @@ FocusScope {
                     root.coordinator.push(Routes.person(root.personId, root.fullName))
             }
 
-            ImageView {
+            PersonVCoreView {
                 anchors.fill: parent
-                visible: root.photoUrl !== ""
-                title: root.fullName
-                url: root.photoUrl
-            }
-
-            Text {
-                anchors.fill: parent
-                anchors.margins: 12
-                visible: root.photoUrl === ""
-                horizontalAlignment: Text.AlignHCenter
-                verticalAlignment: Text.AlignVCenter
-                wrapMode: Text.Wrap
-                text: root.fullName
-                textFormat: Text.PlainText
-                color: "white"
-                font: Theme.systemFont(28)
+                fullName: root.fullName
+                photoUrl: root.photoUrl
             }
         }
 

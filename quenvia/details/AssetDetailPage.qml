@@ -175,6 +175,8 @@ FocusScope {
                         bottomPadding: 200
 
                         AssetMetadataView {
+                            // Clear of the screen's right edge.
+                            width: parent.width - 60
                             topPadding: 36
                             duration: root.isSerial ? -1 : root.viewModel.duration
                             ageText: root.viewModel.ageText

@@ -24,9 +24,16 @@ Row {
         return value !== "" ? value : "-"
     }
 
+    // The values' widths once the block has a width of its own: long values elide, so the
+    // right column keeps its place on screen.
+    readonly property real factsWidth: width > 0 ? width - ratingsCard.width - spacing : 0
+    readonly property real rightValueWidth: 120
+    readonly property real leftValueWidth: factsWidth > 0 ? Math.max(120, factsWidth - 60 - 2 * (240 + 8) - rightValueWidth) : -1
+
     spacing: 80
 
     Rectangle {
+        id: ratingsCard
         objectName: "ratingsCard"
         width: 600 + 2 * 16
         height: ratings.implicitHeight + 2 * 16
@@ -118,6 +125,8 @@ Row {
                 id: fact
                 property string label
                 property string value
+                // Below 0: as wide as the value.
+                property real valueWidth: -1
                 spacing: 8
                 Text {
                     width: 240
@@ -128,6 +137,8 @@ Row {
                 }
                 Text {
                     objectName: "value"
+                    width: fact.valueWidth >= 0 ? fact.valueWidth : implicitWidth
+                    elide: Text.ElideRight
                     text: fact.value
                     textFormat: Text.PlainText
                     color: "white"
@@ -137,10 +148,11 @@ Row {
 
             Column {
                 spacing: 12
-                Fact { objectName: "countryFact"; label: "Страна"; value: root.orDash(root.countries) }
-                Fact { objectName: "genreFact"; label: "Жанр"; value: root.orDash(root.genres) }
+                Fact { objectName: "countryFact"; label: "Страна"; value: root.orDash(root.countries); valueWidth: root.leftValueWidth }
+                Fact { objectName: "genreFact"; label: "Жанр"; value: root.orDash(root.genres); valueWidth: root.leftValueWidth }
                 Fact {
                     objectName: "durationFact"
+                    valueWidth: root.leftValueWidth
                     label: "Длительность"
                     value: root.assetType === "movie"
                            ? (root.duration >= 0 ? root.duration + " мин" : "-")
@@ -150,8 +162,18 @@ Row {
 
             Column {
                 spacing: 12
-                Fact { objectName: "yearFact"; label: "Год:"; value: root.year >= 0 ? String(root.year) : "-" }
-                Fact { objectName: "ageFact"; label: "Возраст:"; value: root.orDash(root.ageText) }
+                Fact {
+                    objectName: "yearFact"
+                    label: "Год:"
+                    value: root.year >= 0 ? String(root.year) : "-"
+                    valueWidth: root.factsWidth > 0 ? root.rightValueWidth : -1
+                }
+                Fact {
+                    objectName: "ageFact"
+                    label: "Возраст:"
+                    value: root.orDash(root.ageText)
+                    valueWidth: root.factsWidth > 0 ? root.rightValueWidth : -1
+                }
             }
         }
     }

@@ -84,13 +84,17 @@ FocusScope {
         interactive: false
         contentWidth: width
         contentHeight: column.height
-        // The part with the focus in view: all of it where it fits, its top first.
+        // The part with the focus in view. The field shows whole with the keyboard, and whenever
+        // the focus has left the screen for the tab bar; a row that does not fit below it is
+        // scrolled to the top, the field wholly out of sight.
         contentY: {
             const item = root.areaItem(root.area)
-            if (root.area === SearchView.Keyboard || !item.visible)
+            const away = root.visible && !root.activeFocus
+            if (root.area === SearchView.Keyboard || away || !item.visible)
                 return 0
-            const fullyShown = item.y + item.height - flick.height
-            return Math.max(0, Math.min(item.y, fullyShown))
+            if (item.y + item.height <= flick.height)
+                return 0
+            return Math.max(0, Math.min(item.y, flick.contentHeight - flick.height))
         }
         Behavior on contentY {
             NumberAnimation {
@@ -135,6 +139,11 @@ FocusScope {
             MainSectionAssetCollectionView {
                 id: assetsRow
                 objectName: "assetsRow"
+                sideMargin: 20
+                cardSpacing: 60
+                headerTopPadding: 20
+                cardsTopPadding: 20
+                cardsBottomPadding: 20
                 onActiveFocusChanged: if (activeFocus) root.area = SearchView.Assets
                 width: column.width
                 height: implicitHeight
@@ -148,6 +157,11 @@ FocusScope {
             MainSectionAssetCollectionView {
                 id: personsRow
                 objectName: "personsRow"
+                sideMargin: 20
+                cardSpacing: 60
+                headerTopPadding: 20
+                cardsTopPadding: 20
+                cardsBottomPadding: 20
                 onActiveFocusChanged: if (activeFocus) root.area = SearchView.Persons
                 width: column.width
                 height: implicitHeight

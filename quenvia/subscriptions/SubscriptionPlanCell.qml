@@ -14,6 +14,9 @@ CardButton {
     required property string alternates
     property string actionText
 
+    // The quieter texts on the focused card: light enough on its brown for a contrast of 4.5:1.
+    readonly property color focusedMutedText: "#FFD9C7"
+
     width: 960
     implicitHeight: column.implicitHeight + 48
     height: implicitHeight
@@ -53,7 +56,7 @@ CardButton {
                 anchors.right: parent.right
                 text: root.price
                 textFormat: Text.PlainText
-                color: root.activeFocus ? Theme.primaryColor : "white"
+                color: "white"
                 font: Theme.font("Montserrat-Bold", 36)
             }
         }
@@ -66,7 +69,7 @@ CardButton {
             wrapMode: Text.WordWrap
             maximumLineCount: 2
             elide: Text.ElideRight
-            color: root.activeFocus ? Theme.textMutedSelected : Theme.textMuted
+            color: root.activeFocus ? root.focusedMutedText : Theme.textMuted
             font: Theme.font("Montserrat", 28)
         }
 
@@ -75,7 +78,7 @@ CardButton {
             visible: root.trial.length > 0
             text: root.trial
             textFormat: Text.PlainText
-            color: Theme.primaryColor
+            color: root.activeFocus ? root.focusedMutedText : Theme.primaryColor
             font: Theme.font("Montserrat-SemiBold", 28)
         }
 
@@ -84,7 +87,7 @@ CardButton {
             visible: root.alternates.length > 0 || root.actionText.length > 0
             text: root.actionText.length > 0 ? root.actionText : root.alternates
             textFormat: Text.PlainText
-            color: Theme.textMuted
+            color: root.activeFocus ? root.focusedMutedText : Theme.textMuted
             font: Theme.font("Montserrat", 24)
         }
     }

@@ -273,6 +273,38 @@ Item {
             verify(name.z > card.z)
         }
 
+        // The person card's face: the portrait with the name as its placeholder, or the name alone
+        // in the box without a photo; the name under the card either way.
+        function test_personFace_data() {
+            return [
+                {tag: "photo", photoUrl: "https://127.0.0.1:9/none.jpg", nameInBox: false},
+                {tag: "no photo", photoUrl: "", nameInBox: true},
+            ]
+        }
+        function test_personFace(data) {
+            const item = createTemporaryObject(person, scene, {photoUrl: data.photoUrl})
+            const face = findChild(item, "faceName")
+            compare(face.visible, data.nameInBox)
+            compare(face.text, "Анна Сергеевна Белова")
+            verify(findChild(item, "name").visible)
+            compare(findChild(item, "name").text, "Анна Сергеевна Белова")
+        }
+
+        // On a focused landscape card the resume bar lies inside the rounded focus frame, clear of its edge.
+        function test_progressInsideTheFocusFrame_data() {
+            return [{tag: "episode", component: horizontal}, {tag: "continue", component: continueCard}]
+        }
+        function test_progressInsideTheFocusFrame(data) {
+            const card = createTemporaryObject(data.component, scene, {duration: 100, bookmarkPosition: 50})
+            card.forceActiveFocus()
+            const bar = findChild(card, "progress")
+            verify(bar.visible)
+            const r = bar.mapToItem(card, 0, 0, bar.width, bar.height)
+            const edge = 4
+            verify(r.x >= card.radius && r.x + r.width <= card.width - card.radius, `bar from ${r.x} to ${r.x + r.width}`)
+            verify(r.y + r.height <= card.height - edge, `bar ends at ${r.y + r.height} of ${card.height}`)
+        }
+
         // A failed load says so above its one button, which asks for a new try per press.
         function test_errorViewSaysWhatHappened() {
             const view = createTemporaryObject(errorView, scene)
