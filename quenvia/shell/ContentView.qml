@@ -89,9 +89,6 @@ FocusScope {
         const list = root.pages
         while (list.length > depth)
             list.pop().destroy()
-        // A new screen takes no select before it is on show.
-        if (list.length < depth)
-            selectGate.hold()
         while (list.length < depth) {
             const below = list.length > 0 ? list[list.length - 1] : tabsPage
             // Under an open alert, what had the focus before the alert.
@@ -102,12 +99,14 @@ FocusScope {
                 userInfo: controller.userInfo
             })
             list.push(page)
+            // A new screen takes no select before it is on show.
+            selectGate.hold(page)
         }
-        for (let i = 0; i < list.length; ++i)
-            list[i].visible = i === list.length - 1
-        tabsPage.visible = list.length === 0
         root.pages = list
         const top = list.length > 0 ? list[list.length - 1] : tabsPage
+        // The top screen is shown and focused before the others are hidden: focus never
+        // wanders through a screen as it is hidden, so the covered one keeps its rows as they were.
+        top.visible = true
         const saved = top.savedFocus
         top.savedFocus = null
         // A saved item can have left the page meanwhile (a profile switch rebuilds the tabs):
@@ -120,6 +119,10 @@ FocusScope {
             alert.restoreFocusTo = target
         else
             target.forceActiveFocus()
+        for (let i = 0; i < list.length - 1; ++i)
+            list[i].visible = false
+        if (top !== tabsPage)
+            tabsPage.visible = false
     }
 
     function isWithin(item: Item, ancestor: Item): bool {

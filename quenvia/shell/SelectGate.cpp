@@ -47,10 +47,11 @@ void SelectGate::setWindow(QQuickWindow *window)
     Q_EMIT windowChanged();
 }
 
-void SelectGate::hold()
+void SelectGate::hold(QQuickItem *screen)
 {
-    if (!m_window)
+    if (!m_window || !screen)
         return;
+    m_screen = screen;
     m_synchronised = false;
     m_fallback.start();
     if (!m_holding) {
@@ -64,6 +65,7 @@ void SelectGate::release()
 {
     m_fallback.stop();
     m_synchronised = false;
+    m_screen = nullptr;
     if (m_holding) {
         m_holding = false;
         Q_EMIT holdingChanged();
@@ -75,7 +77,13 @@ bool SelectGate::eventFilter(QObject *watched, QEvent *event)
     if (!m_holding || watched != m_window || event->type() != QEvent::KeyPress)
         return false;
     const int key = static_cast<QKeyEvent *>(event)->key();
-    return key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Select;
+    if (key != Qt::Key_Return && key != Qt::Key_Enter && key != Qt::Key_Select)
+        return false;
+    for (QQuickItem *item = m_window->activeFocusItem(); item; item = item->parentItem()) {
+        if (item == m_screen)
+            return true;
+    }
+    return false;
 }
 
 } // namespace quenvia

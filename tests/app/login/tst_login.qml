@@ -89,6 +89,7 @@ Item {
                       10000)
             // The pad has the focus on its first key; the remote walks along it.
             tryVerify(() => onTop(content, "digitKey1").activeFocus)
+            tryVerify(() => !content.selectGate.holding)
             for (let i = 0; i < 8; ++i)
                 keyClick(Qt.Key_Right)
             verify(onTop(content, "digitKey9").activeFocus)
@@ -173,6 +174,8 @@ Item {
             tryVerify(() => onTop(content, "phoneNumber") !== null && onTop(content, "phoneNumber").text === "+7",
                       10000)
             tryVerify(() => onTop(content, "digitKey1").activeFocus)
+            // The screen takes the select once it has been drawn.
+            tryVerify(() => !content.selectGate.holding)
             loginPeer.holdKey(data.key, 21)
             compare(onTop(content, "phoneNumber").text, "+71")
             keyClick(data.key)
