@@ -6,6 +6,7 @@
 #include "demo/DemoBackend.h"
 #include "models/ProfileModel.h"
 #include "services/AuthService.h"
+#include "storage/TokenStore.h"
 #include "viewmodels/shell/UserInfo.h"
 
 #include <QtQml/qqmlextensionplugin.h>
@@ -26,7 +27,7 @@ public:
         const QString name = QStringLiteral("Андрей");
         const std::string profileId = m_server.demo()->profileIdOf(phone, name.toStdString());
         const auto pair = m_server.demo()->signIn(phone, profileId);
-        quenvia::AuthService::saveAuthInfo(QString::fromStdString(pair.accessToken),
+        quenvia::TokenStore::saveAuthInfo(QString::fromStdString(pair.accessToken),
                                            QString::fromStdString(pair.refreshToken));
         quenvia::ProfileModel profile;
         profile.id = QUuid::fromString(QString::fromStdString(profileId));
