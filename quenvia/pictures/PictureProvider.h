@@ -1,5 +1,5 @@
 #pragma once
-#include "components/PictureLoader.h"
+#include "pictures/PictureLoader.h"
 
 #include <QQuickAsyncImageProvider>
 #include <QQuickImageProvider>

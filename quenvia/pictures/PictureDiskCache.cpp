@@ -1,4 +1,4 @@
-#include "components/PictureDiskCache.h"
+#include "pictures/PictureDiskCache.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>

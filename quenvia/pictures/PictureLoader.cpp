@@ -1,6 +1,6 @@
-#include "components/PictureLoader.h"
+#include "pictures/PictureLoader.h"
 
-#include "components/PictureDiskCache.h"
+#include "pictures/PictureDiskCache.h"
 
 #include "api/BoundedBody.h"
 #include "api/HttpSession.h"

@@ -1,4 +1,4 @@
-#include "components/PictureProvider.h"
+#include "pictures/PictureProvider.h"
 
 #include <QDir>
 #include <QFile>

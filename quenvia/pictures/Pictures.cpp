@@ -1,6 +1,6 @@
-#include "components/Pictures.h"
+#include "pictures/Pictures.h"
 
-#include "components/PictureProvider.h"
+#include "pictures/PictureProvider.h"
 
 #include <QQmlEngine>
 

@@ -1,4 +1,4 @@
-#include "components/PictureLoader.h"
+#include "pictures/PictureLoader.h"
 
 #include "ResidentMemory.h"
 #include "ScriptedServer.h"
