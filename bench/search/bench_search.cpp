@@ -10,7 +10,7 @@
 #include "api/HttpSession.h"
 #include "api/SearchApiClient.h"
 #include "api/TlsTrust.h"
-#include "viewmodels/catalogue/SearchViewModel.h"
+#include "viewmodels/search/SearchViewModel.h"
 #include "viewmodels/shell/NavigationCoordinator.h"
 #include "viewmodels/shell/UserInfo.h"
 

@@ -7,7 +7,6 @@
 #include "viewmodels/catalogue/ItemsetRowsModel.h"
 #include "viewmodels/catalogue/ItemsetTabViewModel.h"
 #include "viewmodels/catalogue/MyViewModel.h"
-#include "viewmodels/catalogue/SearchViewModel.h"
 #include "viewmodels/catalogue/SectionViewModel.h"
 
 #include <QJSEngine>
@@ -72,13 +71,6 @@ struct AssetCollectionViewModelType
     Q_GADGET
     QML_FOREIGN(quenvia::AssetCollectionViewModel)
     QML_NAMED_ELEMENT(AssetCollectionViewModel)
-};
-
-struct SearchViewModelType
-{
-    Q_GADGET
-    QML_FOREIGN(quenvia::SearchViewModel)
-    QML_NAMED_ELEMENT(SearchViewModel)
 };
 
 struct ItemsetRowsModelType

@@ -1,16 +1,14 @@
 #pragma once
-// The detail pages' and the TV tab's view models as QML sees them.
+// The detail pages' view models as QML sees them.
 #include "viewmodels/details/AssetDetailViewModel.h"
 #include "viewmodels/details/DetailTexts.h"
 #include "viewmodels/details/MovieDetailViewModel.h"
 #include "viewmodels/details/PersonViewModel.h"
 #include "viewmodels/details/SeasonViewModel.h"
 #include "viewmodels/details/SerialDetailViewModel.h"
-#include "viewmodels/rows/AssetRowModel.h"
-#include "viewmodels/rows/ChannelRowModel.h"
-#include "viewmodels/rows/PersonRowModel.h"
-#include "viewmodels/rows/SeasonRowModel.h"
-#include "viewmodels/tv/TVViewModel.h"
+#include "viewmodels/common/AssetRowModel.h"
+#include "viewmodels/common/PersonRowModel.h"
+#include "viewmodels/common/SeasonRowModel.h"
 
 #include <QtQml/qqmlregistration.h>
 
@@ -52,13 +50,6 @@ struct PersonViewModelType
     QML_NAMED_ELEMENT(PersonViewModel)
 };
 
-struct TVViewModelType
-{
-    Q_GADGET
-    QML_FOREIGN(quenvia::TVViewModel)
-    QML_NAMED_ELEMENT(TVViewModel)
-};
-
 struct DetailTextsType
 {
     Q_GADGET
@@ -88,14 +79,6 @@ struct SeasonRowModelType
     Q_GADGET
     QML_FOREIGN(quenvia::SeasonRowModel)
     QML_NAMED_ELEMENT(SeasonRowModel)
-    QML_UNCREATABLE("Made by its view model.")
-};
-
-struct ChannelRowModelType
-{
-    Q_GADGET
-    QML_FOREIGN(quenvia::ChannelRowModel)
-    QML_NAMED_ELEMENT(ChannelRowModel)
     QML_UNCREATABLE("Made by its view model.")
 };
 

@@ -1,8 +1,8 @@
 #pragma once
+#include "viewmodels/common/DigitPadModel.h"
 #include "viewmodels/login/AuthByPhoneViewModel.h"
 #include "viewmodels/login/AuthPhoneCodeViewModel.h"
 #include "viewmodels/login/AuthViewModel.h"
-#include "viewmodels/login/DigitPadModel.h"
 
 #include <QtQml/qqmlregistration.h>
 

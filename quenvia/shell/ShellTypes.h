@@ -1,8 +1,8 @@
 #pragma once
 // The shell's view models as QML sees them. The types live in the service
 // library, free of QML; this header alone names them for the QML module.
-#include "models/ViewModelState.h"
-#include "viewmodels/profiles/PinCodeViewState.h"
+#include "viewmodels/common/PinCodeViewState.h"
+#include "viewmodels/common/ViewModelState.h"
 #include "viewmodels/shell/AppViewModel.h"
 #include "viewmodels/shell/ContentController.h"
 #include "viewmodels/shell/Environment.h"

@@ -1,7 +1,8 @@
 cmake_minimum_required(VERSION 3.25)
 # The layers the design asks for, checked over the sources and the link interface:
 # - QuenviaService includes no Qt Gui, Quick, Qml (but qqmlregistration.h) or Widgets header;
-# - a folder of QuenviaService includes nothing of a folder above it (the README's layout order);
+# - a folder of QuenviaService includes nothing of a folder above it (the README's layout order), and in
+#   viewmodels/ the shared parts (common/) include no screen's folder nor the shell, the shell no screen's;
 # - devserver includes no Qt header and nothing of QuenviaService, platform or the app;
 # - QuenviaService's link interface (all the way down) carries no Qt Gui, Quick or Qml.
 #   cmake -DSOURCE_DIR=… -DQT_INCLUDE_DIR=… -DLINK_FILE=… -P layering.cmake
@@ -55,6 +56,18 @@ function(service_level folder out)
   set(${out} ${found} PARENT_SCOPE)
 endfunction()
 
+# The view models' folders, lowest first: the parts several screens share, the shell that routes between
+# screens, then one folder a screen (which may lean on one another, as a series page on the player's saves).
+function(viewmodel_level folder out)
+  if(folder STREQUAL "common")
+    set(${out} 0 PARENT_SCOPE)
+  elseif(folder STREQUAL "shell")
+    set(${out} 1 PARENT_SCOPE)
+  else()
+    set(${out} 2 PARENT_SCOPE)
+  endif()
+endfunction()
+
 # The service library.
 file(GLOB_RECURSE service_files ${SOURCE_DIR}/QuenviaService/*.h ${SOURCE_DIR}/QuenviaService/*.cpp)
 foreach(file ${service_files})
@@ -73,6 +86,16 @@ foreach(file ${service_files})
       service_level("${CMAKE_MATCH_1}" included_level)
       if(included_level GREATER own_level)
         list(APPEND violations "${rel}: includes ${name}, a folder above its own")
+      endif()
+    endif()
+    if(kind STREQUAL "\"" AND rel MATCHES "^QuenviaService/viewmodels/([^/]+)/" )
+      set(own_viewmodels "${CMAKE_MATCH_1}")
+      if(name MATCHES "^viewmodels/([^/]+)/" AND NOT CMAKE_MATCH_1 STREQUAL own_viewmodels)
+        viewmodel_level("${CMAKE_MATCH_1}" included_level)
+        viewmodel_level("${own_viewmodels}" own_viewmodels_level)
+        if(included_level GREATER own_viewmodels_level)
+          list(APPEND violations "${rel}: includes ${name}, a view-model folder above its own")
+        endif()
       endif()
     endif()
   endforeach()

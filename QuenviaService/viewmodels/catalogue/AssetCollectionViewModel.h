@@ -1,7 +1,7 @@
 #pragma once
 #include "viewmodels/catalogue/CardListModel.h"
 #include "viewmodels/catalogue/RequestSlot.h"
-#include "models/ViewModelState.h"
+#include "viewmodels/common/ViewModelState.h"
 
 #include <QObject>
 

@@ -3,7 +3,7 @@
 #include "viewmodels/catalogue/RequestSlot.h"
 #include "dto/PagedResultDto.h"
 #include "dto/mainsection/MainSectionItemsetDto.h"
-#include "models/ViewModelState.h"
+#include "viewmodels/common/ViewModelState.h"
 
 #include <QObject>
 #include <QTimer>

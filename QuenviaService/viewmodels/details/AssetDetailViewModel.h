@@ -1,8 +1,8 @@
 #pragma once
 #include "models/AssetModel.h"
-#include "models/ViewModelState.h"
-#include "viewmodels/rows/AssetRowModel.h"
-#include "viewmodels/rows/PersonRowModel.h"
+#include "viewmodels/common/AssetRowModel.h"
+#include "viewmodels/common/PersonRowModel.h"
+#include "viewmodels/common/ViewModelState.h"
 
 #include <QDateTime>
 #include <QObject>

@@ -1,7 +1,7 @@
 #pragma once
 #include "models/AssetModel.h"
-#include "models/ViewModelState.h"
-#include "viewmodels/rows/AssetRowModel.h"
+#include "viewmodels/common/AssetRowModel.h"
+#include "viewmodels/common/ViewModelState.h"
 
 #include <QObject>
 #include <QPointer>

@@ -1,8 +1,8 @@
 #pragma once
 #include "dto/asset/BookmarkDto.h"
 #include "models/SeasonModel.h"
-#include "models/ViewModelState.h"
-#include "viewmodels/rows/SeasonRowModel.h"
+#include "viewmodels/common/SeasonRowModel.h"
+#include "viewmodels/common/ViewModelState.h"
 #include "viewmodels/shell/QuenviaRoute.h"
 
 #include <QObject>

@@ -8,7 +8,7 @@
 #include "services/CountryService.h"
 #include "viewmodels/login/AuthPhoneCodeViewModel.h"
 #include "viewmodels/login/LoginTexts.h"
-#include "viewmodels/login/ResendCountdown.h"
+#include "viewmodels/common/ResendCountdown.h"
 
 #include <QDebug>
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "viewmodels/login/DigitPadModel.h"
+#include "viewmodels/common/DigitPadModel.h"
 #include "viewmodels/login/LoginViewModelBase.h"
 
 #include <QDateTime>

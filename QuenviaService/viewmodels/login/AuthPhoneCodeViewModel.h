@@ -1,8 +1,8 @@
 #pragma once
-#include "viewmodels/login/DigitEntry.h"
-#include "viewmodels/login/DigitPadModel.h"
+#include "viewmodels/common/DigitEntry.h"
+#include "viewmodels/common/DigitPadModel.h"
+#include "viewmodels/common/ResendCountdown.h"
 #include "viewmodels/login/LoginViewModelBase.h"
-#include "viewmodels/login/ResendCountdown.h"
 
 #include <QDateTime>
 

@@ -4,9 +4,9 @@
 #include "api/AuthApiClient.h"
 #include "constants/UrlsConst.h"
 #include "helpers/DeviceInfoHelper.h"
-#include "helpers/SignInWithAppleHelper.h"
 #include "platform/signin/SignInProvider.h"
 #include "storage/TokenStore.h"
+#include "viewmodels/common/SignInWithAppleHelper.h"
 #include "viewmodels/login/LoginTexts.h"
 
 #include <QDebug>

@@ -1,7 +1,7 @@
 #pragma once
 #include "viewmodels/login/LoginViewModelBase.h"
 #include "models/AuthModel.h"
-#include "models/ViewModelState.h"
+#include "viewmodels/common/ViewModelState.h"
 
 #include <QDateTime>
 #include <QTimer>

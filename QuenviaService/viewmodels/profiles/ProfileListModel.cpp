@@ -1,7 +1,7 @@
 #include "viewmodels/profiles/ProfileListModel.h"
 
 #include "helpers/IconHelper.h"
-#include "viewmodels/rows/RowSync.h"
+#include "viewmodels/common/RowSync.h"
 
 namespace quenvia {
 

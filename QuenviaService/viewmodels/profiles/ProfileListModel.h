@@ -1,6 +1,6 @@
 #pragma once
 #include "models/ProfileModel.h"
-#include "viewmodels/rows/RowListModel.h"
+#include "viewmodels/common/RowListModel.h"
 
 #include <QUuid>
 

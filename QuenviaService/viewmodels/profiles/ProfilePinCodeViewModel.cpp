@@ -3,8 +3,8 @@
 #include "api/AccountApiClient.h"
 #include "extensions/DateExtensions.h"
 #include "models/ProfileModel.h"
+#include "viewmodels/common/ProfileTexts.h"
 #include "viewmodels/profiles/ProfileSwitch.h"
-#include "viewmodels/profiles/ProfileTexts.h"
 #include "viewmodels/shell/ServiceBindings.h"
 
 #include <QDebug>

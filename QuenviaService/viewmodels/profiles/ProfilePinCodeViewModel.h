@@ -1,10 +1,10 @@
 #pragma once
 #include "dto/account/ProfileDto.h"
-#include "models/ViewModelState.h"
-#include "viewmodels/login/DigitEntry.h"
-#include "viewmodels/login/DigitPadModel.h"
-#include "viewmodels/login/ResendCountdown.h"
-#include "viewmodels/profiles/PinCodeViewState.h"
+#include "viewmodels/common/DigitEntry.h"
+#include "viewmodels/common/DigitPadModel.h"
+#include "viewmodels/common/PinCodeViewState.h"
+#include "viewmodels/common/ResendCountdown.h"
+#include "viewmodels/common/ViewModelState.h"
 #include "viewmodels/shell/NavigationCoordinator.h"
 #include "viewmodels/shell/UserInfo.h"
 

@@ -1,8 +1,8 @@
 #include "viewmodels/profiles/ProfilesViewModel.h"
 
 #include "api/AccountApiClient.h"
+#include "viewmodels/common/ProfileTexts.h"
 #include "viewmodels/profiles/ProfileSwitch.h"
-#include "viewmodels/profiles/ProfileTexts.h"
 #include "viewmodels/shell/ServiceBindings.h"
 
 #include <QDebug>

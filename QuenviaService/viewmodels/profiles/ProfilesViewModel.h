@@ -1,6 +1,6 @@
 #pragma once
 #include "models/ProfileModel.h"
-#include "models/ViewModelState.h"
+#include "viewmodels/common/ViewModelState.h"
 #include "viewmodels/profiles/ProfileListModel.h"
 #include "viewmodels/shell/NavigationCoordinator.h"
 #include "viewmodels/shell/UserInfo.h"

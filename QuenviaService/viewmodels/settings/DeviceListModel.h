@@ -1,6 +1,6 @@
 #pragma once
 #include "models/DeviceModel.h"
-#include "viewmodels/rows/RowListModel.h"
+#include "viewmodels/common/RowListModel.h"
 
 #include <vector>
 

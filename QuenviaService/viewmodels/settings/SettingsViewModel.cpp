@@ -3,7 +3,7 @@
 #include "api/AccountApiClient.h"
 #include "api/ApiError.h"
 #include "helpers/DeviceInfoHelper.h"
-#include "helpers/SignInWithAppleHelper.h"
+#include "viewmodels/common/SignInWithAppleHelper.h"
 #include "platform/signin/SignInProvider.h"
 #include "services/AlertCenter.h"
 #include "storage/TokenStore.h"

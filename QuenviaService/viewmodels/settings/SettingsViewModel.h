@@ -1,6 +1,6 @@
 #pragma once
 #include "models/SettingsModel.h"
-#include "models/ViewModelState.h"
+#include "viewmodels/common/ViewModelState.h"
 #include "viewmodels/settings/DeviceListModel.h"
 #include "viewmodels/shell/NavigationCoordinator.h"
 #include "viewmodels/shell/UserInfo.h"

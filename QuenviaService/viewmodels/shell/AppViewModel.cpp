@@ -2,7 +2,7 @@
 
 #include "constants/MainSectionConst.h"
 
-#include "viewmodels/profiles/ProfileTexts.h"
+#include "viewmodels/common/ProfileTexts.h"
 #include "viewmodels/shell/ServiceBindings.h"
 
 #include <QDebug>

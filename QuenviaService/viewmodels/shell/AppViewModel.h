@@ -1,7 +1,7 @@
 #pragma once
 #include "viewmodels/shell/RootLoader.h"
 #include "models/ProfileModel.h"
-#include "models/ViewModelState.h"
+#include "viewmodels/common/ViewModelState.h"
 
 #include <QList>
 #include <QObject>

@@ -1,7 +1,7 @@
 #pragma once
 #include "models/ImageModel.h"
 #include "models/SeasonModel.h"
-#include "viewmodels/profiles/PinCodeViewState.h"
+#include "viewmodels/common/PinCodeViewState.h"
 
 #include <QDateTime>
 #include <QList>

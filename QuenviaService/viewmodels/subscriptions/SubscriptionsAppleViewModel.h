@@ -1,7 +1,7 @@
 #pragma once
 #include "viewmodels/subscriptions/SubscriptionPlanListModel.h"
 #include "models/SubscriptionAppleModel.h"
-#include "models/ViewModelState.h"
+#include "viewmodels/common/ViewModelState.h"
 #include "platform/store/AppStore.h"
 
 #include <QCoroTask>

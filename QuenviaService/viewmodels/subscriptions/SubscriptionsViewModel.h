@@ -4,7 +4,7 @@
 #include "dto/subscription/SubscriptionDto.h"
 #include "dto/subscription/SubscriptionStatusDto.h"
 #include "models/SubscriptionModel.h"
-#include "models/ViewModelState.h"
+#include "viewmodels/common/ViewModelState.h"
 
 #include <QCoroTask>
 #include <QDateTime>

@@ -1,8 +1,8 @@
 #pragma once
 #include "models/EpgModel.h"
 #include "models/TvListModel.h"
-#include "models/ViewModelState.h"
-#include "viewmodels/rows/ChannelRowModel.h"
+#include "viewmodels/common/ChannelRowModel.h"
+#include "viewmodels/common/ViewModelState.h"
 
 #include <QObject>
 #include <QPointer>

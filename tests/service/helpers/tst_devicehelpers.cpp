@@ -3,8 +3,8 @@
 #include "helpers/AudioTrackHelper.h"
 #include "helpers/DeviceInfoHelper.h"
 #include "helpers/IconHelper.h"
-#include "models/ViewModelState.h"
 #include "platform/device/DeviceFacts.h"
+#include "viewmodels/common/ViewModelState.h"
 
 #include <stdexcept>
 

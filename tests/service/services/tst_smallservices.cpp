@@ -3,8 +3,8 @@
 #include "ServerTestCase.h"
 #include "ServiceTestSupport.h"
 #include "services/AssetService.h"
-#include "services/Unique.h"
 #include "services/UserSettings.h"
+#include "viewmodels/common/Unique.h"
 
 #include <QSignalSpy>
 

@@ -2,9 +2,9 @@
 #include "storage/TokenStore.h"
 
 #include "api/AuthApiClient.h"
+#include "viewmodels/common/ResendCountdown.h"
 #include "viewmodels/login/AuthPhoneCodeViewModel.h"
 #include "viewmodels/login/LoginTexts.h"
-#include "viewmodels/login/ResendCountdown.h"
 
 using namespace quenvia;
 using namespace quenvia::test;

@@ -6,8 +6,8 @@
 
 #include "api/AccountApiClient.h"
 #include "storage/TokenStore.h"
+#include "viewmodels/common/ProfileTexts.h"
 #include "viewmodels/profiles/ProfilePinCodeViewModel.h"
-#include "viewmodels/profiles/ProfileTexts.h"
 #include "viewmodels/profiles/ProfilesViewModel.h"
 #include "viewmodels/shell/NavigationCoordinator.h"
 #include "viewmodels/shell/ServiceBindings.h"

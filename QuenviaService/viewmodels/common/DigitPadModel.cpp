@@ -1,4 +1,4 @@
-#include "viewmodels/login/DigitPadModel.h"
+#include "viewmodels/common/DigitPadModel.h"
 
 namespace quenvia {
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "viewmodels/rows/RowListModel.h"
+#include "viewmodels/common/RowListModel.h"
 #include "models/ChannelModel.h"
 
 namespace quenvia {

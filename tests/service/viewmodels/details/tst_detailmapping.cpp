@@ -1,12 +1,12 @@
 #include <QTest>
 
 #include "ServiceTestSupport.h"
+#include "viewmodels/common/AssetRowModel.h"
 #include "viewmodels/details/AssetDetailMapper.h"
 #include "viewmodels/details/DetailTexts.h"
 #include "viewmodels/details/EpisodeToPlay.h"
 #include "viewmodels/details/PersonViewModel.h"
 #include "viewmodels/details/SeasonViewModel.h"
-#include "viewmodels/rows/AssetRowModel.h"
 #include "viewmodels/tv/TVViewModel.h"
 
 #include <QSignalSpy>

@@ -1,6 +1,6 @@
-#include "viewmodels/rows/AssetRowModel.h"
+#include "viewmodels/common/AssetRowModel.h"
 
-#include "viewmodels/rows/RowSync.h"
+#include "viewmodels/common/RowSync.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
-#include "viewmodels/rows/SeasonRowModel.h"
+#include "viewmodels/common/SeasonRowModel.h"
 
-#include "viewmodels/rows/RowSync.h"
+#include "viewmodels/common/RowSync.h"
 
 namespace quenvia {
 

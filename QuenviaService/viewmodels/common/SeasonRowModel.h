@@ -1,6 +1,6 @@
 #pragma once
-#include "viewmodels/rows/AssetRowModel.h"
-#include "viewmodels/rows/RowListModel.h"
+#include "viewmodels/common/AssetRowModel.h"
+#include "viewmodels/common/RowListModel.h"
 #include "models/SeasonModel.h"
 
 #include <memory>

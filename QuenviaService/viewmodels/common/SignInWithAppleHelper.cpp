@@ -1,4 +1,4 @@
-#include "helpers/SignInWithAppleHelper.h"
+#include "viewmodels/common/SignInWithAppleHelper.h"
 
 #include <QDebug>
 #include <QPointer>

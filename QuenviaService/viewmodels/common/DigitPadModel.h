@@ -1,5 +1,5 @@
 #pragma once
-#include "services/Unique.h"
+#include "viewmodels/common/Unique.h"
 
 #include <QAbstractListModel>
 

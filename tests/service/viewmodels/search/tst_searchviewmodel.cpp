@@ -1,6 +1,6 @@
 #include "CatalogueFixtures.h"
 #include "ServerTestCase.h"
-#include "viewmodels/catalogue/SearchViewModel.h"
+#include "viewmodels/search/SearchViewModel.h"
 
 #include <QUrlQuery>
 

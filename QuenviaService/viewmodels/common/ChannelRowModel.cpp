@@ -1,6 +1,6 @@
-#include "viewmodels/rows/ChannelRowModel.h"
+#include "viewmodels/common/ChannelRowModel.h"
 
-#include "viewmodels/rows/RowSync.h"
+#include "viewmodels/common/RowSync.h"
 
 namespace quenvia {
 

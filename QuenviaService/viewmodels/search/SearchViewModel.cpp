@@ -1,4 +1,4 @@
-#include "viewmodels/catalogue/SearchViewModel.h"
+#include "viewmodels/search/SearchViewModel.h"
 
 #include "api/SearchApiClient.h"
 #include "helpers/ImageHelper.h"

@@ -1,4 +1,4 @@
-#include "viewmodels/login/DigitEntry.h"
+#include "viewmodels/common/DigitEntry.h"
 
 namespace quenvia {
 

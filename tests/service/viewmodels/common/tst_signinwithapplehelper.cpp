@@ -3,8 +3,8 @@
 #include <QTimer>
 #include <QWindow>
 
-#include "helpers/SignInWithAppleHelper.h"
 #include "platform/signin/UnavailableSignInProvider.h"
+#include "viewmodels/common/SignInWithAppleHelper.h"
 
 #include <QCoroTask>
 

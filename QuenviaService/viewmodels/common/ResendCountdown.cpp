@@ -1,4 +1,4 @@
-#include "viewmodels/login/ResendCountdown.h"
+#include "viewmodels/common/ResendCountdown.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
-#include "viewmodels/rows/PersonRowModel.h"
+#include "viewmodels/common/PersonRowModel.h"
 
-#include "viewmodels/rows/RowSync.h"
+#include "viewmodels/common/RowSync.h"
 
 namespace quenvia {
 
