@@ -61,24 +61,27 @@ mpv_handle *bareHandle(const char *videoOutput)
 {
     mpv_handle *h = mpv_create();
     const QByteArray ca = test::caCertificatePath().toUtf8();
+    const QByteArray whitelist = QByteArray(MpvNames::protocolWhitelist) + "=[" + MpvNames::allowedProtocols + "]";
     const std::pair<const char *, const char *> options[] = {
-        {"config", "no"}, {"load-scripts", "no"}, {"ytdl", "no"}, {"osc", "no"},
-        {"input-default-bindings", "no"}, {"input-vo-keyboard", "no"}, {"terminal", "no"}, {"idle", "yes"},
-        {"keep-open", "yes"}, {"network-timeout", "60"}, {"demuxer-max-bytes", "33554432"},
-        {"demuxer-max-back-bytes", "16777216"}, {"tls-verify", "yes"}, {"tls-ca-file", ca.constData()},
-        {"vo", videoOutput}, {"ao", "null"},
-        {"demuxer-lavf-o", "protocol_whitelist=[http,https,tls,tcp,crypto]"},
+        {MpvNames::config, MpvNames::no}, {MpvNames::loadScripts, MpvNames::no}, {MpvNames::ytdl, MpvNames::no},
+        {MpvNames::osc, MpvNames::no}, {MpvNames::inputDefaultBindings, MpvNames::no},
+        {MpvNames::inputVoKeyboard, MpvNames::no}, {MpvNames::terminal, MpvNames::no},
+        {MpvNames::idle, MpvNames::yes}, {MpvNames::keepOpen, MpvNames::yes}, {MpvNames::networkTimeout, "60"},
+        {MpvNames::demuxerMaxBytes, "33554432"}, {MpvNames::demuxerMaxBackBytes, "16777216"},
+        {MpvNames::tlsVerify, MpvNames::yes}, {MpvNames::tlsCaFile, ca.constData()},
+        {MpvNames::videoOutput, videoOutput}, {MpvNames::audioOutput, "null"},
+        {MpvNames::demuxerLavfOptions, whitelist.constData()},
     };
     for (const auto &[name, value] : options)
         mpv_set_option_string(h, name, value);
     mpv_initialize(h);
-    mpv_observe_property(h, 1, "time-pos", MPV_FORMAT_DOUBLE);
+    mpv_observe_property(h, 1, MpvNames::timePos, MPV_FORMAT_DOUBLE);
     return h;
 }
 
 void bareLoad(mpv_handle *h, const QByteArray &url)
 {
-    const char *load[] = {"loadfile", url.constData(), "replace", nullptr};
+    const char *load[] = {MpvNames::loadfile, url.constData(), MpvNames::replace, nullptr};
     mpv_command(h, load);
 }
 
@@ -247,7 +250,7 @@ double bareWindow(const QByteArray &url, int seconds, Usage *usage)
         timer.start();
         window.clock = &timer;
         bareLoad(h, url);
-        mpv_set_property_string(h, "pause", "no");
+        mpv_set_property_string(h, MpvNames::pause, MpvNames::no);
         (void)QTest::qWaitFor(
             [&] {
                 pumpBare(h, window);

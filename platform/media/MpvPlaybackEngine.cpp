@@ -89,33 +89,33 @@ MpvPlaybackEngine::MpvPlaybackEngine(const MpvEngineSettings &settings, QObject 
     m_core = std::make_shared<MpvCore>(handle);
 
     std::vector<std::pair<const char *, QByteArray>> options = {
-        {"config", "no"},
-        {"load-scripts", "no"},
-        {"ytdl", "no"},
-        {"osc", "no"},
-        {"input-default-bindings", "no"},
-        {"input-vo-keyboard", "no"},
-        {"terminal", "no"},
-        {"idle", "yes"},
-        {"keep-open", "yes"},
-        {"pause", "yes"},
-        {"network-timeout", QByteArray::number(settings.networkTimeoutSeconds)},
-        {"demuxer-max-bytes", QByteArray::number(settings.demuxerForwardBytes)},
-        {"demuxer-max-back-bytes", QByteArray::number(settings.demuxerBackBytes)},
-        {"tls-verify", "yes"},
-        {"vo", settings.videoOutput.toUtf8()},
-        {"ao", settings.audioOutput.toUtf8()},
+        {MpvNames::config, MpvNames::no},
+        {MpvNames::loadScripts, MpvNames::no},
+        {MpvNames::ytdl, MpvNames::no},
+        {MpvNames::osc, MpvNames::no},
+        {MpvNames::inputDefaultBindings, MpvNames::no},
+        {MpvNames::inputVoKeyboard, MpvNames::no},
+        {MpvNames::terminal, MpvNames::no},
+        {MpvNames::idle, MpvNames::yes},
+        {MpvNames::keepOpen, MpvNames::yes},
+        {MpvNames::pause, MpvNames::yes},
+        {MpvNames::networkTimeout, QByteArray::number(settings.networkTimeoutSeconds)},
+        {MpvNames::demuxerMaxBytes, QByteArray::number(settings.demuxerForwardBytes)},
+        {MpvNames::demuxerMaxBackBytes, QByteArray::number(settings.demuxerBackBytes)},
+        {MpvNames::tlsVerify, MpvNames::yes},
+        {MpvNames::videoOutput, settings.videoOutput.toUtf8()},
+        {MpvNames::audioOutput, settings.audioOutput.toUtf8()},
     };
     if (!settings.caBundlePath.isEmpty())
-        options.emplace_back("tls-ca-file", settings.caBundlePath.toUtf8());
+        options.emplace_back(MpvNames::tlsCaFile, settings.caBundlePath.toUtf8());
     for (const auto &[name, value] : options) {
         if (mpv_set_option_string(handle, name, value.constData()) < 0)
             qInfo().noquote() << QStringLiteral("mpv: the option %1 could not be set").arg(QLatin1String(name));
     }
     // Only network protocols are opened, also for the entries a playlist names (no file://, no pipes).
     const QByteArray protocols = MpvNames::allowedProtocols;
-    for (const char *name : {"demuxer-lavf-o", "stream-lavf-o"}) {
-        MpvStringMap map({{QByteArray("protocol_whitelist"), protocols}});
+    for (const char *name : {MpvNames::demuxerLavfOptions, MpvNames::streamLavfOptions}) {
+        MpvStringMap map({{QByteArray(MpvNames::protocolWhitelist), protocols}});
         if (mpv_set_option(handle, name, MPV_FORMAT_NODE, map.node()) < 0)
             qInfo().noquote() << QStringLiteral("mpv: the option %1 could not be set").arg(QLatin1String(name));
     }
@@ -127,14 +127,14 @@ MpvPlaybackEngine::MpvPlaybackEngine(const MpvEngineSettings &settings, QObject 
         m_core.reset();
         return;
     }
-    mpv_request_log_messages(handle, "warn");
-    mpv_observe_property(handle, timePosId, "time-pos", MPV_FORMAT_DOUBLE);
-    mpv_observe_property(handle, durationId, "duration", MPV_FORMAT_DOUBLE);
-    mpv_observe_property(handle, pauseId, "pause", MPV_FORMAT_FLAG);
-    mpv_observe_property(handle, eofReachedId, "eof-reached", MPV_FORMAT_FLAG);
-    mpv_observe_property(handle, trackListId, "track-list", MPV_FORMAT_NODE);
-    mpv_observe_property(handle, videoBitrateId, "video-bitrate", MPV_FORMAT_DOUBLE);
-    mpv_observe_property(handle, audioBitrateId, "audio-bitrate", MPV_FORMAT_DOUBLE);
+    mpv_request_log_messages(handle, MpvNames::logWarnings);
+    mpv_observe_property(handle, timePosId, MpvNames::timePos, MPV_FORMAT_DOUBLE);
+    mpv_observe_property(handle, durationId, MpvNames::duration, MPV_FORMAT_DOUBLE);
+    mpv_observe_property(handle, pauseId, MpvNames::pause, MPV_FORMAT_FLAG);
+    mpv_observe_property(handle, eofReachedId, MpvNames::eofReached, MPV_FORMAT_FLAG);
+    mpv_observe_property(handle, trackListId, MpvNames::trackList, MPV_FORMAT_NODE);
+    mpv_observe_property(handle, videoBitrateId, MpvNames::videoBitrate, MPV_FORMAT_DOUBLE);
+    mpv_observe_property(handle, audioBitrateId, MpvNames::audioBitrate, MPV_FORMAT_DOUBLE);
     mpv_set_wakeup_callback(handle, &MpvPlaybackEngine::wakeUp, this);
 }
 
@@ -145,9 +145,9 @@ MpvPlaybackEngine::~MpvPlaybackEngine()
     mpv_handle *handle = m_core->handle();
     // After this returns mpv calls no more wake-ups into this object.
     mpv_set_wakeup_callback(handle, nullptr, nullptr);
-    mpv_request_log_messages(handle, "no");
+    mpv_request_log_messages(handle, MpvNames::logNothing);
     // A renderer may keep the core a little longer: it must not go on playing meanwhile.
-    const char *stop[] = {"stop", nullptr};
+    const char *stop[] = {MpvNames::stop, nullptr};
     mpv_command(handle, stop);
     m_core.reset();
 }
@@ -190,7 +190,7 @@ void MpvPlaybackEngine::startLoad(const QUrl &url, const PlaybackLoadOptions &op
     m_options = options;
     fetchMasterPlaylist(url);
     // libmpv's video output cannot start without a render context; the load waits for the video item.
-    if (m_settings.videoOutput == QLatin1String("libmpv") && !m_core->hasRenderContext()) {
+    if (m_settings.videoOutput == QLatin1String(MpvNames::renderVideoOutput) && !m_core->hasRenderContext()) {
         m_waitingForSurface = true;
         return;
     }
@@ -201,27 +201,27 @@ void MpvPlaybackEngine::issueLoad()
 {
     mpv_handle *handle = m_core->handle();
     const QByteArray languages = languageList(m_options.preferredAudioLanguage);
-    mpv_set_property_string(handle, "alang", languages.constData());
-    mpv_set_property_string(handle, "pause", m_wantPlaying ? "no" : "yes");
+    mpv_set_property_string(handle, MpvNames::audioLanguages, languages.constData());
+    mpv_set_property_string(handle, MpvNames::pause, m_wantPlaying ? MpvNames::no : MpvNames::yes);
 
     m_failureDetail.clear();
     m_failureAwaitingDetail.reset();
     const QByteArray address = m_url.toString(QUrl::FullyEncoded).toUtf8();
-    const char *arguments[] = {"loadfile", address.constData(), "replace", nullptr};
+    const char *arguments[] = {MpvNames::loadfile, address.constData(), MpvNames::replace, nullptr};
     mpv_node result;
     if (const int error = mpv_command_ret(handle, arguments, &result); error < 0) {
         setFailed(failureText(error));
         return;
     }
     MpvNodeView view(result);
-    m_entryId = view.mapValue("playlist_entry_id").toLongLong();
+    m_entryId = view.mapValue(MpvNames::playlistEntryId).toLongLong();
     mpv_free_node_contents(&result);
 }
 
 void MpvPlaybackEngine::unload()
 {
     if (m_core && (m_entryId >= 0 || m_entryStarted))
-        command({"stop"});
+        command({MpvNames::stop});
     resetItem();
 }
 
@@ -257,7 +257,7 @@ void MpvPlaybackEngine::setPlaying(bool playing)
         return;
     m_wantPlaying = playing;
     int flag = playing ? 0 : 1;
-    if (mpv_set_property_async(m_core->handle(), replyId(pauseReply, loadGeneration()), "pause", MPV_FORMAT_FLAG,
+    if (mpv_set_property_async(m_core->handle(), replyId(pauseReply, loadGeneration()), MpvNames::pause, MPV_FORMAT_FLAG,
                                &flag) >= 0)
         ++m_pauseSetsPending;
 }
@@ -277,7 +277,7 @@ void MpvPlaybackEngine::issueSeek(double seconds)
     ++m_seeksAwaitingReply;
     m_lastSeekTarget = seconds;
     commandAsync(replyId(seekReply, loadGeneration()),
-                 {"seek", QByteArray::number(seconds, 'f', 3), "absolute"});
+                 {MpvNames::seek, QByteArray::number(seconds, 'f', 3), MpvNames::absolute});
 }
 
 void MpvPlaybackEngine::startAudioTrackSelection(int index, const PlaybackAudioTrack &track)
@@ -296,7 +296,7 @@ void MpvPlaybackEngine::startAudioTrackSelection(int index, const PlaybackAudioT
     double position = m_lastSeekTarget;
     if (m_seeksAwaitingReply == 0 && !m_restartPending) {
         position = notKnown;
-        if (mpv_get_property(m_core->handle(), "time-pos", MPV_FORMAT_DOUBLE, &position) < 0)
+        if (mpv_get_property(m_core->handle(), MpvNames::timePos, MPV_FORMAT_DOUBLE, &position) < 0)
             position = currentTime();
     }
     if (std::isfinite(position))
@@ -306,7 +306,7 @@ void MpvPlaybackEngine::startAudioTrackSelection(int index, const PlaybackAudioT
 void MpvPlaybackEngine::setAudioTrackId(qint64 trackId)
 {
     int64_t id = trackId;
-    mpv_set_property_async(m_core->handle(), replyId(setReply, loadGeneration()), "aid", MPV_FORMAT_INT64, &id);
+    mpv_set_property_async(m_core->handle(), replyId(setReply, loadGeneration()), MpvNames::audioTrack, MPV_FORMAT_INT64, &id);
 }
 
 namespace {
@@ -366,7 +366,7 @@ void MpvPlaybackEngine::handleEvent(const mpv_event &event)
         } else if (end->reason == MPV_END_FILE_REASON_REDIRECT) {
             // The decoder could not open the address and mpv would play the entries of its own reading of
             // the text instead: a failure, and nothing else is played.
-            command({"stop"});
+            command({MpvNames::stop});
             m_entryId = -1;
             setFailed(failureText(MPV_ERROR_LOADING_FAILED));
         } else if (end->reason == MPV_END_FILE_REASON_EOF) {
@@ -410,10 +410,10 @@ void MpvPlaybackEngine::handleFileLoaded()
 {
     // Known before "loaded" is announced, so a waiter reads it at once.
     double value = notKnown;
-    if (mpv_get_property(m_core->handle(), "duration", MPV_FORMAT_DOUBLE, &value) >= 0)
+    if (mpv_get_property(m_core->handle(), MpvNames::duration, MPV_FORMAT_DOUBLE, &value) >= 0)
         setDuration(value);
     value = notKnown;
-    if (mpv_get_property(m_core->handle(), "time-pos", MPV_FORMAT_DOUBLE, &value) >= 0)
+    if (mpv_get_property(m_core->handle(), MpvNames::timePos, MPV_FORMAT_DOUBLE, &value) >= 0)
         setCurrentTime(value);
     setLoaded();
     choosePreferredAudioTrack();
@@ -476,13 +476,13 @@ void MpvPlaybackEngine::readTrackList(const QVariantList &tracks)
     int selected = -1;
     for (const QVariant &entry : tracks) {
         const QVariantMap track = entry.toMap();
-        if (track.value(QStringLiteral("type")).toString() != QLatin1String("audio"))
+        if (track.value(QLatin1String(MpvNames::trackType)).toString() != QLatin1String(MpvNames::audioTrackType))
             continue;
-        if (track.value(QStringLiteral("selected")).toBool())
+        if (track.value(QLatin1String(MpvNames::trackSelected)).toBool())
             selected = int(audio.size());
-        audio.append({track.value(QStringLiteral("id")).toInt(),
-                      normalisedLanguageCode(track.value(QStringLiteral("lang")).toString()),
-                      track.value(QStringLiteral("title")).toString()});
+        audio.append({track.value(QLatin1String(MpvNames::trackId)).toInt(),
+                      normalisedLanguageCode(track.value(QLatin1String(MpvNames::trackLanguage)).toString()),
+                      track.value(QLatin1String(MpvNames::trackTitle)).toString()});
     }
     setAudioTracks(audio, selected);
     updateIndicatedBitrate();
@@ -576,12 +576,12 @@ void MpvPlaybackEngine::updateIndicatedBitrate()
     int index = 0;
     for (const QVariant &entry : std::as_const(m_trackList)) {
         const QVariantMap track = entry.toMap();
-        if (track.value(QStringLiteral("type")).toString() != QLatin1String("video"))
+        if (track.value(QLatin1String(MpvNames::trackType)).toString() != QLatin1String(MpvNames::videoTrackType))
             continue;
-        if (track.value(QStringLiteral("selected")).toBool()) {
+        if (track.value(QLatin1String(MpvNames::trackSelected)).toBool()) {
             videoIndex = index;
-            width = track.value(QStringLiteral("demux-w")).toInt();
-            height = track.value(QStringLiteral("demux-h")).toInt();
+            width = track.value(QLatin1String(MpvNames::trackDemuxWidth)).toInt();
+            height = track.value(QLatin1String(MpvNames::trackDemuxHeight)).toInt();
         }
         ++index;
     }
