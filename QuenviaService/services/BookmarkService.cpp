@@ -13,16 +13,8 @@ namespace {
 
 constexpr const char *oneAssetFailureLine = "Error when load bookmark";
 
-QCoro::Task<BookmarkService::BookmarkMapRead> assetBookmarkRead(QObject *owner, QUuid assetId)
-{
-    const auto bookmarks =
-        co_await HistoryLists::listOrNone(BookmarksApiClient(owner).getBookmark(assetId), oneAssetFailureLine);
-    BookmarkService::BookmarkMapRead read;
-    read.failed = !bookmarks;
-    if (bookmarks)
-        read.bookmarks = HistoryLists::keyedBy(*bookmarks, &BookmarkDto::assetId);
-    co_return read;
-}
+// Share of an asset's duration beyond which the continue-watching list leaves it out.
+constexpr double percentOfWatched = 0.95;
 
 QCoro::Task<std::vector<BookmarkDto>> assetBookmarkList(QObject *owner, QUuid assetId)
 {
@@ -33,8 +25,11 @@ QCoro::Task<std::vector<BookmarkDto>> assetBookmarkList(QObject *owner, QUuid as
 
 QCoro::Task<std::map<QUuid, BookmarkDto>> assetBookmarkMap(QObject *owner, QUuid assetId)
 {
-    auto read = co_await assetBookmarkRead(owner, assetId);
-    co_return std::move(read.bookmarks);
+    const auto bookmarks =
+        co_await HistoryLists::listOrNone(BookmarksApiClient(owner).getBookmark(assetId), oneAssetFailureLine);
+    if (!bookmarks)
+        co_return std::map<QUuid, BookmarkDto>{};
+    co_return HistoryLists::keyedBy(*bookmarks, &BookmarkDto::assetId);
 }
 
 // Bookmarks of one series are keyed by the series and keep the most recent
@@ -142,11 +137,6 @@ QCoro::Task<std::vector<BookmarkDto>> BookmarkService::getAssetBookmarks(QUuid a
 QCoro::Task<std::map<QUuid, BookmarkDto>> BookmarkService::getAssetBookmarksMap(QUuid assetId) const
 {
     return assetBookmarkMap(m_owner.data(), assetId);
-}
-
-QCoro::Task<BookmarkService::BookmarkMapRead> BookmarkService::readAssetBookmarksMap(QUuid assetId) const
-{
-    return assetBookmarkRead(m_owner.data(), assetId);
 }
 
 QCoro::Task<std::map<QUuid, BookmarkDto>> BookmarkService::getBookmarks(std::optional<std::vector<QUuid>> ids,

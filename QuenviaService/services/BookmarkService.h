@@ -20,17 +20,6 @@ namespace quenvia {
 class BookmarkService
 {
 public:
-    // Share of an asset's duration beyond which the continue-watching list leaves it out.
-    const double percentOfWatched = 0.95;
-
-    // The bookmarks of one asset keyed by asset id, and whether the read
-    // failed: the player must not overwrite a bookmark it could not read.
-    struct BookmarkMapRead
-    {
-        std::map<QUuid, BookmarkDto> bookmarks;
-        bool failed = false;
-    };
-
     // With an owner, requests are aborted when the owner goes away.
     explicit BookmarkService(QObject *owner = nullptr);
 
@@ -38,8 +27,6 @@ public:
     QCoro::Task<std::vector<BookmarkDto>> getAssetBookmarks(QUuid assetId) const;
     // The same keyed by asset id (the later of equal ids).
     QCoro::Task<std::map<QUuid, BookmarkDto>> getAssetBookmarksMap(QUuid assetId) const;
-    // The same, telling a failed read apart from an asset without bookmarks.
-    QCoro::Task<BookmarkMapRead> readAssetBookmarksMap(QUuid assetId) const;
     // The first page (one per asked id, else 60) keyed by asset id; "Error when load bookmarks" on failure.
     QCoro::Task<std::map<QUuid, BookmarkDto>> getBookmarks(std::optional<std::vector<QUuid>> ids,
                                                           std::optional<bool> groupBySerials) const;

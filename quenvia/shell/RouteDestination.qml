@@ -3,9 +3,8 @@ import QtQuick
 import Quenvia
 
 // The screen for one route on the navigation path. Each case has exactly one
-// screen, built from the route's values; cases whose screen is not built yet
-// show a placeholder with the route's name. Arrows the screen leaves unused
-// move the focus geometrically.
+// screen, built from the route's values. Arrows the screen leaves unused move
+// the focus geometrically.
 SpatialScope {
     id: root
 
@@ -52,9 +51,8 @@ SpatialScope {
                 return tvPlayerComponent
             case RouteKind.VodPlayer:
                 return vodPlayerComponent
-            default:
-                return placeholderComponent
             }
+            return null
         }
     }
 
@@ -202,16 +200,6 @@ SpatialScope {
             coordinator: root.coordinator
             assetId: root.route.assetId
             viewModel: VODPlayerViewModel {}
-        }
-    }
-
-    Component {
-        id: placeholderComponent
-        PlaceholderPage {
-            objectName: "placeholderPage"
-            focus: true
-            screenName: root.route.screenName
-            routeName: root.route.caseName
         }
     }
 }

@@ -80,8 +80,8 @@ Item {
         case TabSelection.My: return myComponent
         case TabSelection.Tv: return tvComponent
         case TabSelection.Search: return searchComponent
-        default: return placeholderComponent
         }
+        return null
     }
 
     Component {
@@ -148,14 +148,6 @@ Item {
             objectName: "searchView"
             coordinator: root.controller.coordinator
             userInfo: root.controller.userInfo
-        }
-    }
-
-    // A tab without a screen of its own.
-    Component {
-        id: placeholderComponent
-        PlaceholderPage {
-            screenName: "TabScreen"
         }
     }
 }

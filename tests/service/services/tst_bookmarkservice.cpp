@@ -83,27 +83,13 @@ private Q_SLOTS:
         QCOMPARE(map.size(), size_t(2));
         QCOMPARE(map.at(uuid(1)).position, qint64(300));
         QCOMPARE(map.at(uuid(2)).position, qint64(200));
-
-        const auto read = QCoro::waitFor(service.readAssetBookmarksMap(series));
-        QVERIFY(!read.failed);
-        QCOMPARE(read.bookmarks, map);
     }
 
-    void failedOneAssetReadIsToldApartFromNoBookmark()
+    void failedOneAssetReadGivesNone()
     {
         const BookmarkService service;
-        m_server.on("GET", oneAssetPath(uuid(1)), json("[]"));
-        const auto none = QCoro::waitFor(service.readAssetBookmarksMap(uuid(1)));
-        QVERIFY(!none.failed);
-        QVERIFY(none.bookmarks.empty());
-
         m_server.on("GET", oneAssetPath(uuid(1)), json(R"({"code":500})", 500));
-        QTest::ignoreMessage(QtInfoMsg, "Error when load bookmark");
-        const auto failed = QCoro::waitFor(service.readAssetBookmarksMap(uuid(1)));
-        QVERIFY(failed.failed);
-        QVERIFY(failed.bookmarks.empty());
-
-        // The other callers see an empty result and the same line.
+        // An empty result and one line.
         QTest::ignoreMessage(QtInfoMsg, "Error when load bookmark");
         QVERIFY(QCoro::waitFor(service.getAssetBookmarks(uuid(1))).empty());
         QTest::ignoreMessage(QtInfoMsg, "Error when load bookmark");
