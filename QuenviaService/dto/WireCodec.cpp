@@ -1,6 +1,6 @@
 #include "dto/WireCodec.h"
 
-#include "helpers/MediaUrl.h"
+#include "platform/media/MediaAddress.h"
 
 #include <limits>
 
@@ -264,7 +264,7 @@ OrderedJson writeString(const QString &s)
 
 QUrl readUrl(const Json &v)
 {
-    const auto url = parseMediaUrl(readString(v));
+    const auto url = mediaAddress(readString(v));
     if (!url)
         fail("not an http or https address");
     return *url;

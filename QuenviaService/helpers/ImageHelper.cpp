@@ -1,6 +1,6 @@
 #include "helpers/ImageHelper.h"
 
-#include "helpers/MediaUrl.h"
+#include "platform/media/MediaAddress.h"
 
 #include <cmath>
 
@@ -22,7 +22,7 @@ double distanceOf(const ImageInfoDto &image, std::optional<qint64> width, std::o
 
 std::optional<ImageModel> modelOf(const ImageInfoDto &image)
 {
-    const auto url = parseMediaUrl(image.url);
+    const auto url = mediaAddress(image.url);
     if (!url)
         return std::nullopt;
     return ImageModel(*url, double(image.width), double(image.height));

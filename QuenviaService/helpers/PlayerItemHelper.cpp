@@ -1,8 +1,8 @@
 #include "helpers/PlayerItemHelper.h"
 
-#include "helpers/MediaUrl.h"
 #include "extensions/DateExtensions.h"
 #include "extensions/DoubleExtensions.h"
+#include "platform/media/MediaAddress.h"
 
 #include <QDebug>
 
@@ -44,20 +44,20 @@ QUrl appendingPathComponent(QUrl url, const QString &component)
 
 std::optional<QUrl> PlayerItemHelper::contentURL(const QString &urlString)
 {
-    return parseMediaUrl(urlString);
+    return mediaAddress(urlString);
 }
 
 std::optional<QUrl> PlayerItemHelper::streamURL(const QString &streamURL, bool isDVR,
                                                 const std::optional<QDateTime> &startDate,
                                                 std::optional<qint64> duration)
 {
-    const auto base = parseMediaUrl(streamURL);
+    const auto base = mediaAddress(streamURL);
     if (!base)
         return std::nullopt;
     const QUrl url = appendingPathComponent(*base, playlistComponent(isDVR, validDate(startDate), duration));
     if (!url.isValid())
         return std::nullopt;
-    qInfo().noquote() << "Stream URL: " + loggableUrl(url);
+    qInfo().noquote() << "Stream URL: " + loggableAddress(url);
     return url;
 }
 

@@ -93,7 +93,7 @@ void PlaybackEngine::load(const QUrl &url, const PlaybackLoadOptions &options)
     clearItemState();
     m_status = ItemStatus::loading;
     m_live = options.live;
-    if (!isPlayableAddress(url)) {
+    if (!isMediaAddress(url)) {
         setFailed(QStringLiteral("Only http and https addresses can be played"));
         return;
     }

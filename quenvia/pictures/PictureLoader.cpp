@@ -3,12 +3,12 @@
 #include "pictures/PictureFetcher.h"
 
 #include "api/TlsTrust.h"
+#include "platform/media/MediaAddress.h"
 
 #include <QBuffer>
 #include <QDir>
 #include <QImageReader>
 #include <QPointer>
-#include <QRegularExpression>
 #include <QStandardPaths>
 
 #include <cmath>
@@ -110,22 +110,9 @@ std::shared_ptr<PictureLoader> PictureLoader::shared()
     return loader;
 }
 
-bool PictureLoader::isFetchable(const QUrl &url)
+bool PictureLoader::isFetchable(const QString &address)
 {
-    const QString scheme = url.scheme().toLower();
-    return url.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https"))
-        && !url.host().isEmpty();
-}
-
-QString PictureLoader::loggedAddress(const QString &address)
-{
-    const QUrl url(address);
-    if (!url.isValid()) {
-        // Cut at the first "?" or "#" by hand: an unparsable text may still carry a query.
-        const qsizetype cut = address.indexOf(QRegularExpression(QStringLiteral("[?#]")));
-        return cut < 0 ? address : address.left(cut);
-    }
-    return url.adjusted(QUrl::RemoveQuery | QUrl::RemoveFragment | QUrl::RemoveUserInfo).toString();
+    return mediaAddress(address, QUrl::TolerantMode).has_value();
 }
 
 QSize PictureLoader::decodeSize(QSize source, QSize frame)
@@ -153,7 +140,7 @@ void PictureLoader::fail(const std::shared_ptr<PictureRequest> &request, const Q
                          const QString &description)
 {
     const QByteArray line = QStringLiteral("Failed to image url: %1 error: %2\n")
-                                .arg(loggedAddress(address), description)
+                                .arg(loggableAddress(address), description)
                                 .toUtf8();
     std::fputs(line.constData(), stderr);
     std::fflush(stderr);
@@ -164,7 +151,7 @@ void PictureLoader::fail(const std::shared_ptr<PictureRequest> &request, const Q
 std::shared_ptr<PictureRequest> PictureLoader::load(const QString &address, QSize frame)
 {
     std::shared_ptr<PictureRequest> request(new PictureRequest);
-    if (!isFetchable(QUrl(address))) {
+    if (!isFetchable(address)) {
         fail(request, address, QStringLiteral("not an http or https address"));
         return request;
     }

@@ -96,10 +96,9 @@ public:
     // frame decodes at the picture's own size.
     std::shared_ptr<PictureRequest> load(const QString &address, QSize frame);
 
-    // Whether the address is one the loader fetches (http or https with a host).
-    static bool isFetchable(const QUrl &url);
-    // The address as the log line shows it: without query and fragment.
-    static QString loggedAddress(const QString &address);
+    // Whether the address is one the loader fetches: a media address (platform/media/MediaAddress.h), read
+    // as the text QML makes of a url, decoded.
+    static bool isFetchable(const QString &address);
     // The size a picture of `source` size is decoded at for `frame`.
     static QSize decodeSize(QSize source, QSize frame);
 

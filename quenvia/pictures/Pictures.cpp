@@ -41,7 +41,7 @@ QUrl Pictures::symbol(const QString &name, const QColor &color) const
 
 bool Pictures::isFetchable(const QString &address) const
 {
-    return PictureLoader::isFetchable(QUrl(address));
+    return PictureLoader::isFetchable(address);
 }
 
 } // namespace quenvia

@@ -5,8 +5,8 @@
 #include "api/ApiError.h"
 #include "extensions/DateExtensions.h"
 #include "extensions/TimeIntervalExtensions.h"
-#include "helpers/MediaUrl.h"
 #include "helpers/PlayerItemHelper.h"
+#include "platform/media/MediaAddress.h"
 #include "services/PlaybackEngineFactory.h"
 
 #include <QDebug>
@@ -193,7 +193,7 @@ QCoro::Task<> VODPlayerViewModel::startPlayback(QUuid assetId)
 
         fillItem(*m_asset);
         const auto url = PlayerItemHelper::contentURL(m_item.streamUrl);
-        qInfo().noquote() << "Stream url: " + (url ? loggableUrl(*url) : QStringLiteral("(not an http or https address)"));
+        qInfo().noquote() << "Stream url: " + (url ? loggableAddress(*url) : QStringLiteral("(not an http or https address)"));
         // The item loads paused; with a bookmark it waits for its duration to tell where to start.
         m_engine->load(url.value_or(QUrl()), russianFirst());
         if (!bookmark)
