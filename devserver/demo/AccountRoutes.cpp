@@ -1,5 +1,11 @@
 #include "demo/DemoBackendImpl.h"
 
+#include "demo/Answers.h"
+
+#include <httplib.h>
+
+#include <algorithm>
+
 namespace devserver {
 
 void DemoBackend::Impl::accountRoutes()

@@ -1,5 +1,9 @@
 #include "demo/DemoBackendImpl.h"
 
+#include "demo/Answers.h"
+
+#include <httplib.h>
+
 namespace devserver {
 
 void DemoBackend::Impl::buildRoutes()
@@ -101,7 +105,7 @@ void DemoBackend::Impl::authRoutes()
         const std::string digits = randomDigits(12);
         for (size_t i = 0; i < 6; ++i)
             code.push_back(alphabet[static_cast<size_t>(std::stoi(digits.substr(2 * i, 2))) % alphabet.size()]);
-        DeviceCode entry{code, device, now() + Seconds(options.deviceCodeSeconds), ""};
+        DeviceCode entry{code, device, now() + std::chrono::seconds(options.deviceCodeSeconds), ""};
         deviceCodes[code] = entry;
         say("device code " + code + ": approve it with \"approve " + code + "\" or at " + webUrl()
             + "/code?code=" + code);

@@ -1,5 +1,12 @@
 #include "demo/DemoBackendImpl.h"
 
+#include "demo/Answers.h"
+
+#include <httplib.h>
+
+#include <algorithm>
+#include <set>
+
 namespace devserver {
 
 namespace {

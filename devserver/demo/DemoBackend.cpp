@@ -1,5 +1,7 @@
 #include "demo/DemoBackendImpl.h"
 
+#include <httplib.h>
+
 #ifndef DEVSERVER_FIXTURES_DIR
 #define DEVSERVER_FIXTURES_DIR "fixtures"
 #endif

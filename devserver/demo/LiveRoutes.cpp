@@ -1,5 +1,10 @@
 #include "demo/DemoBackendImpl.h"
 
+#include "demo/Answers.h"
+
+#include <httplib.h>
+
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
