@@ -171,5 +171,10 @@ FocusScope {
     Component.onCompleted: {
         controller.appear()
         tabBar.focusSelected()
+        // Raised while this root was being made (the keyring notice), before the connection above was.
+        if (controller.showAlert) {
+            alert.open()
+            alert.restoreFocusTo = tabBar.selectedTab() ?? tabBar
+        }
     }
 }

@@ -132,6 +132,23 @@ Item {
             verify(!content.controller.showAlert)
             verify(home.activeFocus)
         }
+        // On a box whose keyring cannot keep the sign-in the viewer is told so, on screen, once the
+        // content root shows; dismissed, the focus is back on the tabs.
+        function test_noticeThatTheSignInWillNotBeKept() {
+            fixtures.useForgettingKeychain()
+            try {
+                const content = makeContent([], -1)
+                const alert = findChild(content, "appAlert")
+                tryVerify(() => alert.visible, 3000, "the notice is shown")
+                compare(findChild(content, "alertTitle").text, "Вход не сохранится")
+                verify(findChild(content, "alertDismiss").activeFocus)
+                keyClick(Qt.Key_Return)
+                verify(!alert.visible)
+                tryVerify(() => findChild(content, "tab" + TabSelection.Home).activeFocus)
+            } finally {
+                fixtures.useWorkingKeychain()
+            }
+        }
         function test_alertKeepsTheFocusWhileThePathChanges() {
             const content = makeContent([], -1)
             const coordinator = content.coordinator

@@ -68,6 +68,16 @@ public:
                                                    std::nullopt, false));
     }
 
+    // A keyring that cannot keep the sign-in beyond the run (locked or absent), and back to one that works.
+    Q_INVOKABLE void useForgettingKeychain()
+    {
+        auto store = std::make_shared<quenvia::test::RefusingKeychain>();
+        store->refuses = false;
+        store->lasting = false;
+        quenvia::TokenStore::useKeychain(std::move(store));
+    }
+    Q_INVOKABLE void useWorkingKeychain() { quenvia::test::useWorkingKeychain(); }
+
     // The sections requests of the last view model made here.
     Q_INVOKABLE int sectionRequests() const { return m_lastLoader ? m_lastLoader->sectionCalls : 0; }
 
