@@ -6,7 +6,8 @@ import Quenvia
 // columns at 1920 (one fewer than the 215-point columns that fit), pages of
 // 40 asked for as the last card comes into being. A page that fails after the
 // first leaves the grid and ends it with a retry button. The first card takes
-// the focus when the first page arrives.
+// the focus when the first page arrives. Each time the grid becomes the page
+// on show it starts over if someone else is watching now.
 FocusScope {
     id: root
 
@@ -17,6 +18,16 @@ FocusScope {
 
     readonly property AssetCollectionViewModel viewModel: AssetCollectionViewModel {
         uri: root.uri
+    }
+
+    onVisibleChanged: if (visible) viewModel.appear()
+
+    Connections {
+        target: root.viewModel
+        function onIdentityChanged() {
+            if (root.visible)
+                root.viewModel.appear()
+        }
     }
 
     // One fewer than the whole 215-point columns that fit, at least one.

@@ -2,6 +2,8 @@
 
 #include "api/AssetCollectionApiClient.h"
 #include "helpers/ImageHelper.h"
+#include "storage/IdentityChanges.h"
+#include "storage/TokenStore.h"
 
 #include <QPointer>
 
@@ -27,7 +29,13 @@ AssetCollectionViewModel::AssetCollectionViewModel(QObject *parent)
     : QObject(parent)
     , m_assets(new CardListModel(this))
     , m_request(this)
+    , m_identityGeneration(TokenStore::identityGeneration())
 {
+    connect(&IdentityChanges::instance(), &IdentityChanges::identityChanged, this,
+            [this](const IdentityChange &change) {
+                if (IdentityChanges::concerns(change, m_identityGeneration))
+                    Q_EMIT identityChanged();
+            });
 }
 
 void AssetCollectionViewModel::setUri(const QString &uri)
@@ -60,6 +68,8 @@ void AssetCollectionViewModel::loadAssets()
         return;
     if (m_status == ViewModelStatus::Idle || m_status == ViewModelStatus::Failed)
         setStatus(ViewModelStatus::Loading);
+    if (m_skip == 0)
+        m_identityGeneration = TokenStore::identityGeneration();
     setPageFailed(false);
     fetch(m_uri, m_skip);
 }
@@ -76,6 +86,22 @@ void AssetCollectionViewModel::retry()
 {
     if (m_status == ViewModelStatus::Failed)
         setStatus(ViewModelStatus::Idle);
+    loadAssets();
+}
+
+void AssetCollectionViewModel::appear()
+{
+    if (m_identityGeneration == TokenStore::identityGeneration())
+        return;
+    m_identityGeneration = TokenStore::identityGeneration();
+    m_request.cancel();
+    m_assets->clear();
+    m_error = nullptr;
+    m_skip = 0;
+    m_totalCount = 100;
+    m_endReached = false;
+    setPageFailed(false);
+    setStatus(ViewModelStatus::Idle);
     loadAssets();
 }
 

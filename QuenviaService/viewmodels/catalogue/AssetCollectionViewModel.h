@@ -15,6 +15,7 @@ namespace quenvia {
 // asked for when the last card appears, until the server's total is reached or a page comes back
 // empty. One page is under way at a time. A failed first page shows the error view; a later page
 // that fails keeps the grid and sets `pageFailed`, and retry() asks for that page again.
+// A grid loaded for another identity than the current one starts over when it next appears.
 class AssetCollectionViewModel : public QObject
 {
     Q_OBJECT
@@ -43,11 +44,16 @@ public:
     Q_INVOKABLE void loadMoreIfNeeded(const QString &assetId);
     // The error view's retry (from the first page) or the grid's retry of the page that failed.
     Q_INVOKABLE void retry();
+    // The grid is the page on show: cards loaded for someone who is no longer watching are
+    // dropped and the first page is asked for anew.
+    Q_INVOKABLE void appear();
 
 Q_SIGNALS:
     void uriChanged();
     void statusChanged();
     void pageFailedChanged();
+    // Who is watching changed: a grid on show should appear() again.
+    void identityChanged();
 
 private:
     QCoro::Task<> fetch(QString uri, qint64 skip);
@@ -65,6 +71,8 @@ private:
     qint64 m_totalCount = 100;
     bool m_endReached = false;
     bool m_pageFailed = false;
+    // The token store's identity generation the cards were loaded under.
+    quint64 m_identityGeneration = 0;
 };
 
 } // namespace quenvia

@@ -4,6 +4,8 @@
 
 #include "viewmodels/common/ProfileTexts.h"
 #include "viewmodels/shell/ServiceBindings.h"
+#include "storage/IdentityChanges.h"
+#include "storage/TokenStore.h"
 
 #include <QDebug>
 #include <QPointer>
@@ -18,7 +20,27 @@ AppViewModel::AppViewModel(QObject *parent)
 AppViewModel::AppViewModel(std::shared_ptr<RootLoader> loader, QObject *parent)
     : QObject(parent)
     , m_loader(std::move(loader))
+    , m_identityGeneration(TokenStore::identityGeneration())
 {
+    connect(&IdentityChanges::instance(), &IdentityChanges::identityChanged, this, &AppViewModel::followIdentity);
+}
+
+void AppViewModel::followIdentity(const IdentityChange &change)
+{
+    // Once the content root is shown its screens follow on their own; an idle root has offered nothing.
+    if (m_screenState == ScreenState::Content || m_state.isIdle()
+        || !IdentityChanges::concerns(change, m_identityGeneration))
+        return;
+    m_identityGeneration = change.generation;
+    // Another profile of the same account (the picker's own switch) leaves the list as it is.
+    if (change.previous.accountId == change.current.accountId)
+        return;
+    // The profiles on offer were another account's: none is offered any more, and the load runs
+    // again for who is watching now (nobody: straight to the content root).
+    m_lockedProfileId.reset();
+    setSwitchMessage({});
+    setState(ViewModelState<QList<ProfileModel>>::loading());
+    load(m_loader);
 }
 
 QList<ProfileModel> AppViewModel::profiles() const
@@ -91,6 +113,7 @@ void AppViewModel::selectProfile(int index)
 QCoro::Task<> AppViewModel::switchTo(std::shared_ptr<RootLoader> loader, ProfileModel profile)
 {
     const QPointer<AppViewModel> self(this);
+    const quint64 generation = m_generation;
     setSwitching(true);
     setSwitchMessage({});
     bool switched = false;
@@ -102,6 +125,9 @@ QCoro::Task<> AppViewModel::switchTo(std::shared_ptr<RootLoader> loader, Profile
     if (!self)
         co_return;
     setSwitching(false);
+    // Someone else signed in (or nobody is) meanwhile: the picker started over for them.
+    if (generation != m_generation)
+        co_return;
     // The child's interface must never show over a token that still names another profile.
     if (!switched || loader->storedProfileId() != profile.id) {
         setSwitchMessage(ProfileTexts::switchFailed());
@@ -179,6 +205,7 @@ QCoro::Task<> AppViewModel::load(std::shared_ptr<RootLoader> loader)
     using State = ViewModelState<QList<ProfileModel>>;
     if (m_state.isIdle())
         setState(State::loading());
+    m_identityGeneration = TokenStore::identityGeneration();
 
     std::vector<MainSectionDto> sections;
     try {

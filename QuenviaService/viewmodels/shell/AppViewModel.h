@@ -1,6 +1,7 @@
 #pragma once
 #include "viewmodels/shell/RootLoader.h"
 #include "models/ProfileModel.h"
+#include "storage/Identity.h"
 #include "viewmodels/common/ViewModelState.h"
 
 #include <QList>
@@ -16,7 +17,9 @@ namespace quenvia {
 // Behind the root scene: the start-up load (main sections, the signed-in test,
 // the account's profiles), whether the root shows the profile picker or the
 // content root, the profile chosen in the picker, whether the TV tab exists,
-// and the texts of the app-wide alert. Every assignment is announced.
+// and the texts of the app-wide alert. Every assignment is announced. Until the
+// content root is shown the picker follows who is watching: when another account
+// (or nobody) is signed in, the start-up load runs again for them.
 class AppViewModel : public QObject
 {
     Q_OBJECT
@@ -103,10 +106,13 @@ private:
     void setSwitchMessage(const QString &message);
     void setState(ViewModelState<QList<ProfileModel>> state);
     void setShowMainSectionTv();
+    void followIdentity(const IdentityChange &change);
 
     std::shared_ptr<RootLoader> m_loader;
     // Moved on by every load; a load whose number is no longer current drops its answers.
     quint64 m_generation = 0;
+    // The token store's identity generation the profiles were asked for under.
+    quint64 m_identityGeneration = 0;
     ViewModelState<QList<ProfileModel>> m_state;
     ScreenState m_screenState = ScreenState::Profiles;
     bool m_isShowMainSectionTv = false;

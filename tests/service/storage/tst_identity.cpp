@@ -11,6 +11,7 @@
 #include "storage/IdentityChanges.h"
 #include "storage/KeychainHelper.h"
 #include "storage/TokenStore.h"
+#include "viewmodels/catalogue/AssetCollectionViewModel.h"
 #include "viewmodels/catalogue/SectionViewModel.h"
 #include "viewmodels/details/SerialDetailViewModel.h"
 #include "viewmodels/shell/AppViewModel.h"
@@ -81,6 +82,15 @@ class TstIdentity : public QObject
     void scriptHome()
     {
         peer().server.on("GET", homeItemsets, json(text(itemsetPage(1, 3))));
+    }
+
+    // The start-up load's answers: no sections, the account's adult and child profiles.
+    void scriptProfiles()
+    {
+        peer().server.on("GET", "/v1/main-sections/", json("[]"));
+        peer().server.on("GET", "/v1/account/profiles",
+                         json(text(Json::array({profileRecord(adult, "Папа", false),
+                                                profileRecord(child, "Маша", true, "1234")}))));
     }
 
 private Q_SLOTS:
@@ -235,16 +245,92 @@ private Q_SLOTS:
         QCOMPARE(requestsTo("GET", assetPath(series)), loads + 1);
     }
 
+    // The grid of a personal row («Смотреть все» of the continue row) loaded for one viewer starts
+    // over for the next one when it appears again; hidden it sends nothing, and with nobody new an
+    // appearance asks for nothing.
+    void gridStartsOverForTheNewIdentity()
+    {
+        const std::string content = "/v1/assets/collections/continue-watch/content";
+        const auto serve = [&](Json items) {
+            const qint64 total = qint64(items.size());
+            peer().server.on("GET", content, json(text(pageOf(std::move(items), total))));
+        };
+        serve(Json::array({assetItem(1), assetItem(2)}));
+        signIn(peer(), adultAccount);
+        AssetCollectionViewModel grid;
+        grid.setUri(QStringLiteral("continue-watch"));
+        QSignalSpy changed(&grid, &AssetCollectionViewModel::identityChanged);
+        grid.loadAssets();
+        QTRY_COMPARE(grid.status(), ViewModelStatus::Loaded);
+        QCOMPARE(grid.assets()->count(), 2);
+        grid.appear();
+        settle(200);
+        QCOMPARE(requestsTo("GET", content), 1);
+
+        // The session is refused: the adult's cards go once the grid is back on show.
+        serve(Json::array());
+        rejectStoredSession(peer());
+        QTRY_COMPARE(changed.count(), 1);
+        settle(200);
+        QCOMPARE(requestsTo("GET", content), 1);
+        grid.appear();
+        QTRY_COMPARE(requestsTo("GET", content), 2);
+        QTRY_COMPARE(grid.status(), ViewModelStatus::Loaded);
+        QCOMPARE(grid.assets()->count(), 0);
+
+        // Another account signs in: its own list, asked for with its token.
+        serve(Json::array({assetItem(3)}));
+        signIn(peer(), otherAccount);
+        QTRY_COMPARE(changed.count(), 2);
+        grid.appear();
+        QTRY_COMPARE(requestsTo("GET", content), 3);
+        QTRY_COMPARE(grid.assets()->count(), 1);
+        QCOMPARE(QUuid::fromString(grid.assets()->get(0).value("assetId").toString()), uuid(3));
+        QCOMPARE(peer().bearers(content).last(), TokenStore::getAuthInfo()->authToken);
+    }
+
+    // The picker offers no profiles of an account whose session the service refused: it follows
+    // who is watching, nobody, straight to the content root (as a start signed out does).
+    void pickerLeavesARefusedAccount_data()
+    {
+        QTest::addColumn<bool>("atTheSwitch");
+        QTest::newRow("refused when a profile is chosen") << true;
+        QTest::newRow("refused while the picker shows") << false;
+    }
+    void pickerLeavesARefusedAccount()
+    {
+        QFETCH(bool, atTheSwitch);
+        signIn(peer(), adultAccount, adult);
+        scriptProfiles();
+        AppViewModel root(serviceRootLoader());
+        root.loadData();
+        QTRY_COMPARE(root.state(), ViewModelStatus::Loaded);
+        QCOMPARE(root.screenState(), AppViewModel::ScreenState::Profiles);
+
+        if (atTheSwitch) {
+            peer().server.on("POST", changeProfilePath, json(R"({"message":"expired"})", 401));
+            peer().server.on("POST", "/v1/auth/refresh-token", json(R"({"message":"expired"})", 401));
+            root.selectProfile(1);
+        } else {
+            rejectStoredSession(peer());
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(root.screenState(), AppViewModel::ScreenState::Content, 30000);
+        QTRY_VERIFY(!root.isSwitching());
+        QCOMPARE(root.state(), ViewModelStatus::Loaded);
+        QVERIFY(root.profiles().isEmpty());
+        QVERIFY(!root.hasSelectedProfile());
+        QCOMPARE(root.switchMessage(), QString());
+        QVERIFY(!TokenStore::isAuthorized());
+        QCOMPARE(requestsTo("GET", "/v1/account/profiles"), 1);
+    }
+
     // The start-up picker's choice waits for the switch: an unreachable server keeps the picker
     // with the error (the child's interface never shows over the adult's token); a confirmed
     // switch opens it, and the next start keeps the child's lock.
     void pickerOpensAProfileOnlyOnceTheSwitchIsConfirmed()
     {
         signIn(peer(), adultAccount, adult);
-        peer().server.on("GET", "/v1/main-sections/", json("[]"));
-        peer().server.on("GET", "/v1/account/profiles",
-                         json(text(Json::array({profileRecord(adult, "Папа", false),
-                                                profileRecord(child, "Маша", true, "1234")}))));
+        scriptProfiles();
         AppViewModel root(serviceRootLoader());
         root.loadData();
         QTRY_COMPARE(root.state(), ViewModelStatus::Loaded);
@@ -263,10 +349,7 @@ private Q_SLOTS:
 
         // Reachable again: the retry goes through.
         peer().server.clearScripts();
-        peer().server.on("GET", "/v1/main-sections/", json("[]"));
-        peer().server.on("GET", "/v1/account/profiles",
-                         json(text(Json::array({profileRecord(adult, "Папа", false),
-                                                profileRecord(child, "Маша", true, "1234")}))));
+        scriptProfiles();
         root.selectProfile(1);
         QTRY_COMPARE(root.screenState(), AppViewModel::ScreenState::Content);
         QCOMPARE(root.switchMessage(), QString());
