@@ -3,6 +3,8 @@
 #include "services/BookmarkService.h"
 #include "services/WatchedService.h"
 
+#include <QPointer>
+
 #include <algorithm>
 
 namespace quenvia {
@@ -84,14 +86,18 @@ std::optional<EpisodeModel> EpisodeToPlay::firstEpisode(const std::vector<Season
     return std::nullopt;
 }
 
-QCoro::Task<std::optional<EpisodeModel>> EpisodeToPlay::forSerial(AssetModel serial, QObject *owner)
+QCoro::Task<std::optional<EpisodeModel>> EpisodeToPlay::forSerial(AssetModel serial, QObject *ownerObject)
 {
     if (!serial.seasons)
         co_return std::nullopt;
-    const std::vector<BookmarkDto> bookmarks = co_await BookmarkService(owner).getAssetBookmarks(serial.id);
+    const QPointer<QObject> owner(ownerObject);
+    const std::vector<BookmarkDto> bookmarks = co_await BookmarkService(ownerObject).getAssetBookmarks(serial.id);
+    // The page closed meanwhile: its aborted request reads as no bookmarks, and the owner is gone.
+    if (ownerObject && !owner)
+        co_return std::nullopt;
     std::vector<WatchedDto> watched;
     if (bookmarks.empty())
-        watched = co_await WatchedService(owner).getAssetWatched(serial.id);
+        watched = co_await WatchedService(ownerObject).getAssetWatched(serial.id);
     co_return choose(*serial.seasons, bookmarks, watched);
 }
 

@@ -31,7 +31,7 @@ struct EpisodeToPlay
 
     // Fetches the series' bookmarks and, only without any, its watch history, then chooses.
     // No season list: none, and nothing is asked. Never throws; requests are aborted when
-    // `owner` goes away.
+    // `owner` goes away, and nothing more is asked then.
     static QCoro::Task<std::optional<EpisodeModel>> forSerial(AssetModel serial, QObject *owner);
 };
 

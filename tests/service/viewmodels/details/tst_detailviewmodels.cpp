@@ -191,20 +191,42 @@ private Q_SLOTS:
         QCOMPARE(viewModel.model()->similar, std::nullopt);
     }
 
+    // A page closed while one of its requests is under way asks for nothing more.
+    void pageLeftBeforeTheAnswerPublishesNothing_data()
+    {
+        QTest::addColumn<bool>("isSeries");
+        QTest::addColumn<std::string>("pending");
+        QTest::newRow("film, its record pending") << false << assetPath(film);
+        QTest::newRow("series, its bookmarks pending") << true << "/v1/bookmarks/assets/" + idText(series);
+    }
     void pageLeftBeforeTheAnswerPublishesNothing()
     {
-        scriptFilm();
-        ScriptedAnswer slow = json(text(assetRecord(film, "movie", "Фильм")));
-        slow.delayMs = 300;
-        m_server.on("GET", assetPath(film), slow);
-        auto viewModel = std::make_unique<MovieDetailViewModel>(film);
+        QFETCH(bool, isSeries);
+        QFETCH(std::string, pending);
+        if (isSeries) {
+            scriptSerial();
+            ScriptedAnswer slow = json(text(Json::array()));
+            slow.delayMs = 300;
+            m_server.on("GET", pending, slow);
+        } else {
+            scriptFilm();
+            ScriptedAnswer slow = json(text(assetRecord(film, "movie", "Фильм")));
+            slow.delayMs = 300;
+            m_server.on("GET", pending, slow);
+        }
+        std::unique_ptr<AssetDetailViewModel> viewModel;
+        if (isSeries)
+            viewModel = std::make_unique<SerialDetailViewModel>(series);
+        else
+            viewModel = std::make_unique<MovieDetailViewModel>(film);
         viewModel->appear(noCheck);
-        QTest::qWait(50);
+        QTRY_COMPARE(m_server.count("GET", pending), 1);
         viewModel.reset();
         QTest::qWait(500);
         // The load ended with the page: nothing more was asked for.
+        QCOMPARE(m_server.count("GET", "/v1/watched/assets/" + idText(series)), 0);
         QCOMPARE(m_server.count("GET", favoritesPath), 0);
-        QCOMPARE(m_server.count("GET", relatedPath(film)), 0);
+        QCOMPARE(m_server.count("GET", relatedPath(isSeries ? series : film)), 0);
     }
 
     void aNewerLoadWins()
