@@ -70,6 +70,29 @@ Item {
             return null
         }
 
+        function walkTab(content, tab, name) {
+            content.controller.selection = tab
+            tryVerify(() => findChild(content, name) !== null, 5000, name)
+            const view = findChild(content, name)
+            tryCompare(view.viewModel, "status", ViewModelStatus.Loaded, 10000)
+            tryVerify(() => view.viewModel.rows.count > 0, 10000)
+            findChild(content, "tab" + tab).forceActiveFocus()
+            walk.press(Qt.Key_Down, name)
+            verify(walkRows(content, name, catalogueRow) >= 2, name)
+        }
+
+        function test_catalogueTabs_data() {
+            return [
+                {tag: "home", tab: TabSelection.Home, name: "homeView"},
+                {tag: "movies", tab: TabSelection.Movies, name: "moviesView"},
+                {tag: "serials", tab: TabSelection.Serials, name: "serialsView"},
+                {tag: "kids", tab: TabSelection.Kids, name: "kidsView"},
+            ]
+        }
+        function test_catalogueTabs(data) {
+            walkTab(makeContent(false), data.tab, data.name)
+        }
+
         // Signed in: the tiles, then every personal row.
         function test_my() {
             const content = makeContent(true)
