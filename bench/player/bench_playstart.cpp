@@ -1,8 +1,9 @@
 // Play start of the demo film over loopback HTTPS: the app's engine (headless: load to playback
 // start; in a window: load to the first rendered frame) next to a bare libmpv program loading the
 // same address with the same options, rounds alternating in one run. Then CPU time and resident
-// memory of each while playing 30 s in the window. Run under a display:
-//   scripts/with-xvfb.sh build/bench/player/bench_playstart
+// memory of each while playing 30 s in the window (1280 × 720, or the size given: 1920x1080 is full
+// screen on the bench's display). Run under a display:
+//   scripts/with-xvfb.sh build/bench/player/bench_playstart [--size WxH]
 // Not a test: it never fails on timing.
 #include "ScriptedServer.h"
 #include "TestPaths.h"
@@ -40,6 +41,8 @@ namespace {
 
 constexpr int rounds = 5;
 constexpr int playSeconds = 30;
+// The window both players draw into.
+QSize playSize(1280, 720);
 
 double median(std::vector<double> values)
 {
@@ -205,7 +208,7 @@ long residentKb()
     return 0;
 }
 
-// Load to the first frame drawn after the video's time is known, in a 1280 × 720 window; with a
+// Load to the first frame drawn after the video's time is known, in a window of `playSize`; with a
 // play duration, the CPU time and resident memory over that much playing.
 double engineWindow(const QUrl &url, int seconds, Usage *usage)
 {
@@ -215,7 +218,7 @@ double engineWindow(const QUrl &url, int seconds, Usage *usage)
     view.engine()->addImportPath(QStringLiteral("qrc:/"));
     view.setSource(QUrl(QStringLiteral("qrc:/Quenvia/player/TVPlayerCoreView.qml")));
     view.rootObject()->setProperty("engine", QVariant::fromValue(static_cast<PlaybackEngine *>(&engine)));
-    view.resize(1280, 720);
+    view.resize(playSize);
     view.show();
     (void)QTest::qWaitForWindowExposed(&view);
     QTest::qWait(200);
@@ -242,7 +245,7 @@ double bareWindow(const QByteArray &url, int seconds, Usage *usage)
     double ms = -1;
     {
         BareWindow window(h);
-        window.resize(1280, 720);
+        window.resize(playSize);
         window.show();
         (void)QTest::qWaitForWindowExposed(&window);
         QTest::qWait(200);
@@ -289,8 +292,17 @@ int main(int argc, char **argv)
                                                             : QStringLiteral("media/film/master.m3u8")));
     const QByteArray bareUrl = url.toString().toUtf8();
 
-    // A child run: one player playing for the usage figures, in a process of its own.
     const QStringList arguments = app.arguments();
+    if (const qsizetype at = arguments.indexOf(QStringLiteral("--size")); at >= 0) {
+        const QStringList wh = arguments.value(at + 1).split(u'x');
+        const QSize size(wh.value(0).toInt(), wh.value(1).toInt());
+        if (wh.size() != 2 || size.isEmpty()) {
+            std::fputs("--size wants WIDTHxHEIGHT\n", stderr);
+            return 2;
+        }
+        playSize = size;
+    }
+    // A child run: one player playing for the usage figures, in a process of its own.
     if (arguments.contains(QStringLiteral("--usage-engine")) || arguments.contains(QStringLiteral("--usage-bare"))) {
         Usage usage;
         if (arguments.contains(QStringLiteral("--usage-engine")))
@@ -315,7 +327,9 @@ int main(int argc, char **argv)
 
     auto usageOf = [&](const QString &which) {
         QProcess child;
-        child.start(QCoreApplication::applicationFilePath(), {which});
+        child.start(QCoreApplication::applicationFilePath(),
+                    {which, QStringLiteral("--size"),
+                     QStringLiteral("%1x%2").arg(playSize.width()).arg(playSize.height())});
         child.waitForFinished(120000);
         const QList<QByteArray> fields = child.readAllStandardOutput().trimmed().split('\n').last().split(' ');
         Usage usage;
@@ -327,10 +341,10 @@ int main(int argc, char **argv)
     };
     const Usage oursUsage = usageOf(QStringLiteral("--usage-engine"));
     const Usage bareUsage = usageOf(QStringLiteral("--usage-bare"));
-    std::printf("playing %d s in a 1280x720 window (each in its own process): engine %.1f s CPU (%.0f %%), RSS %ld MB; "
-                "bare %.1f s CPU (%.0f %%), RSS %ld MB\n",
-                playSeconds, oursUsage.cpuSeconds, 100 * oursUsage.cpuSeconds / playSeconds,
+    std::printf("playing %d s in a %dx%d window (each in its own process): engine %.1f s CPU (%.0f %%), RSS %ld MB; "
+                "bare %.1f s CPU (%.0f %%), RSS %ld MB; CPU ratio %.2f\n",
+                playSeconds, playSize.width(), playSize.height(), oursUsage.cpuSeconds, 100 * oursUsage.cpuSeconds / playSeconds,
                 oursUsage.residentKb / 1024, bareUsage.cpuSeconds, 100 * bareUsage.cpuSeconds / playSeconds,
-                bareUsage.residentKb / 1024);
+                bareUsage.residentKb / 1024, oursUsage.cpuSeconds / bareUsage.cpuSeconds);
     return 0;
 }
