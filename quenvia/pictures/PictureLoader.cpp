@@ -11,6 +11,9 @@
 #include <QPointer>
 #include <QStandardPaths>
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -64,6 +67,18 @@ QString defaultCacheDirectory()
     return QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + QStringLiteral("/pictures");
 }
 
+// The decoded pictures kept beside those on screen, for rows scrolled back to: more than two screens
+// of posters, and a small share of what the box has (the rest is on the disk cache).
+qint64 defaultMemoryCacheBytes()
+{
+    constexpr qint64 mib = 1024 * 1024;
+    const long pages = sysconf(_SC_PHYS_PAGES);
+    const long pageSize = sysconf(_SC_PAGESIZE);
+    if (pages <= 0 || pageSize <= 0)
+        return 16 * mib;
+    return std::clamp<qint64>(qint64(pages) * pageSize / 64, 8 * mib, 32 * mib);
+}
+
 } // namespace
 
 PictureLoader::PictureLoader(Options options)
@@ -72,6 +87,8 @@ PictureLoader::PictureLoader(Options options)
     if (m_options.cacheDirectory.isEmpty())
         m_options.cacheDirectory = defaultCacheDirectory();
     QDir().mkpath(m_options.cacheDirectory);
+    if (m_options.memoryCacheBytes <= 0)
+        m_options.memoryCacheBytes = defaultMemoryCacheBytes();
     m_memory.setMaxCost(m_options.memoryCacheBytes);
     const int threads = m_options.decodeThreads > 0 ? m_options.decodeThreads
                                                     : qMax(2, QThread::idealThreadCount() / 2);

@@ -70,7 +70,8 @@ public:
         // Empty: "pictures" under the XDG cache folder of the app.
         QString cacheDirectory;
         qint64 diskCacheBytes = 128LL * 1024 * 1024;
-        qint64 memoryCacheBytes = 64LL * 1024 * 1024;
+        // 0: a 64th of the box's memory, at least 8 and at most 32 MiB (some 120 decoded posters).
+        qint64 memoryCacheBytes = 0;
         // A picture whose body is larger fails.
         qint64 maxPictureBytes = 16LL * 1024 * 1024;
         // Decoded pictures larger than this many pixels fail.
