@@ -16,8 +16,13 @@ Item {
     signal swipedLeft()
     signal swipedRight()
 
+    // Whether the surface paints the whole view itself; then nothing under the view need be drawn.
+    readonly property bool opaque: video.opaque
+
+    // The black for scene graphs under which the surface draws nothing.
     Rectangle {
         anchors.fill: parent
+        visible: !video.opaque
         color: Theme.black
     }
 

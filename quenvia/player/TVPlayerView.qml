@@ -44,8 +44,10 @@ FocusScope {
         onTriggered: viewModel.tick()
     }
 
+    // Covered by the video wherever the surface paints itself.
     Rectangle {
         anchors.fill: parent
+        visible: !core.opaque
         color: Theme.backgroundColor
     }
 

@@ -153,8 +153,10 @@ FocusScope {
         focus: true
     }
 
+    // Under the video it is covered wherever the surface paints itself.
     Rectangle {
         anchors.fill: parent
+        visible: !(playerLayers.visible && video.opaque)
         color: Theme.backgroundColor
     }
 
@@ -194,6 +196,7 @@ FocusScope {
         visible: !root.viewModel.isNeedPurchase && root.viewModel.errorMessage === ""
 
         VideoSurface {
+            id: video
             objectName: "videoSurface"
             anchors.fill: parent
             engine: root.viewModel.engine

@@ -224,6 +224,11 @@ void VideoSurface::setEngine(PlaybackEngine *engine)
     Q_EMIT engineChanged();
 }
 
+bool VideoSurface::isOpaque()
+{
+    return QQuickWindow::graphicsApi() == QSGRendererInterface::OpenGL;
+}
+
 void VideoSurface::noteFrameRendered()
 {
     ++m_framesRendered;

@@ -24,6 +24,10 @@ class VideoSurface : public QQuickItem
     Q_PROPERTY(quenvia::PlaybackEngine *engine READ engine WRITE setEngine NOTIFY engineChanged)
     // Frames drawn so far (from the render thread), for tests and the benchmark.
     Q_PROPERTY(int framesRendered READ framesRendered NOTIFY frameRendered)
+    // Whether it paints every pixel of its rect itself (the video or black), as it does with the
+    // OpenGL scene graph: what lies under it is then never seen, and a fill there would only cost
+    // a window-sized draw in every video frame.
+    Q_PROPERTY(bool opaque READ isOpaque CONSTANT)
 
 public:
     explicit VideoSurface(QQuickItem *parent = nullptr);
@@ -32,6 +36,7 @@ public:
     PlaybackEngine *engine() const { return m_engine; }
     void setEngine(PlaybackEngine *engine);
     int framesRendered() const { return m_framesRendered; }
+    static bool isOpaque();
 
 Q_SIGNALS:
     void engineChanged();

@@ -20,8 +20,11 @@ FocusScope {
         appViewModel: root.appViewModel
     }
 
+    // Behind the tabs; a pushed screen covers the window (where it does not, the window's colour is
+    // the same), so this is not drawn under it in every frame of a video or an animation.
     Rectangle {
         anchors.fill: parent
+        visible: tabsPage.visible
         color: Theme.backgroundColor
     }
 

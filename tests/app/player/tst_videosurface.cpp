@@ -3,6 +3,7 @@
 #include "ScriptedServer.h"
 #include "TestPaths.h"
 #include "platform/media/MpvPlaybackEngine.h"
+#include "player/VideoSurface.h"
 
 #include <QCoroTask>
 #include <QDir>
@@ -102,6 +103,18 @@ void TestVideoSurface::filmPlaysUprightLetterboxed()
     view.resize(960, 720);
     view.show();
     QVERIFY(QTest::qWaitForWindowExposed(&view));
+    // Before any picture the surface itself paints black, and nothing under it is drawn in each frame.
+    QTest::qWait(200);
+    QVERIFY(isBlack(view.grabWindow(), QRect(0, 0, 960, 720)));
+    QVERIFY(view.rootObject()->property("opaque").toBool());
+    const auto *surface = view.rootObject()->findChild<VideoSurface *>();
+    QVERIFY(surface);
+    for (const QQuickItem *item : view.rootObject()->childItems()) {
+        if (item == surface)
+            break;
+        QVERIFY2(!item->isVisible() || !item->flags().testFlag(QQuickItem::ItemHasContents),
+                 "an item under the video surface is drawn");
+    }
 
     engine.load(QUrl(server.baseUrl() + QStringLiteral("media/film/master.m3u8")));
     engine.play();
