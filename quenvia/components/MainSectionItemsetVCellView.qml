@@ -12,9 +12,13 @@ CardButton {
     required property string title
     property NavigationCoordinator coordinator: Environment.coordinator
 
-    visible: uri !== ""
-    enabled: visible
-    width: visible ? 215 : 0
+    // By the address, not by `visible`: that also turns false while a screen covers the row, and a
+    // tile that lost its width then came back past the row's edge.
+    readonly property bool hasTarget: uri !== ""
+
+    visible: hasTarget
+    enabled: hasTarget
+    width: hasTarget ? 215 : 0
     height: 325
     platter: true
     highlight: true

@@ -24,10 +24,12 @@ FocusScope {
         FocusScope {
             id: personsRow
             objectName: "personsRow"
-            visible: root.persons.count > 0
-            focus: visible
+            // By the count, not by `visible`, which also turns false while a screen covers the page.
+            readonly property bool hasCards: root.persons.count > 0
+            visible: hasCards
+            focus: hasCards
             width: parent.width
-            height: visible ? personsColumn.implicitHeight : 0
+            height: hasCards ? personsColumn.implicitHeight : 0
 
             Column {
                 id: personsColumn
@@ -78,9 +80,10 @@ FocusScope {
             id: assetRow
             required property string title
             required property AssetRowModel rows
-            visible: rows.count > 0
+            readonly property bool hasCards: rows.count > 0
+            visible: hasCards
             width: parent.width
-            height: visible ? assetColumn.implicitHeight : 0
+            height: hasCards ? assetColumn.implicitHeight : 0
 
             Column {
                 id: assetColumn
@@ -132,14 +135,14 @@ FocusScope {
             objectName: "sequelsRow"
             title: "Сиквелы"
             rows: root.sequels
-            focus: visible && !personsRow.visible
+            focus: hasCards && !personsRow.hasCards
         }
 
         AssetRow {
             objectName: "similarRow"
             title: "Похожие"
             rows: root.similar
-            focus: visible && !personsRow.visible && root.sequels.count === 0
+            focus: hasCards && !personsRow.hasCards && root.sequels.count === 0
         }
     }
 }

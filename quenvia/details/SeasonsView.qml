@@ -120,7 +120,8 @@ FocusScope {
                                     visible: season.hasEpisodes
                                     focus: true
                                     width: parent.width
-                                    height: visible ? 255 + 20 + 28 : 0
+                                    // Not by `visible`, which also turns false while the player covers the screen.
+                                    height: season.hasEpisodes ? 255 + 20 + 28 : 0
                                     topMargin: 20
                                     bottomMargin: 28
                                     sideMargin: 20

@@ -19,6 +19,29 @@ Item {
     Component { id: key; DigitButtonView {} }
     Component { id: signalSpy; SignalSpy {} }
     Component { id: errorView; ErrorView { anchors.fill: parent; tryAgainText: "Попробовать еще раз" } }
+    Component {
+        id: tileStrip
+        // A row ending in its "Смотреть все" tile, under a page that a pushed screen hides.
+        Item {
+            readonly property CardStrip strip: strip
+            width: 1920
+            height: 400
+            CardStrip {
+                id: strip
+                width: parent.width
+                height: 351
+                spacing: 40
+                focus: true
+                model: 8
+                delegate: MainSectionItemsetVCellView {
+                    required property int index
+                    uri: "comedy"
+                    title: "Комедии"
+                    coordinator: navigation
+                }
+            }
+        }
+    }
     Component { id: person; PersonVCellButtonView { personId: "00000000-0000-4000-8000-000000000014"; fullName: "Анна Сергеевна Белова"; coordinator: navigation } }
 
     TestCase {
@@ -303,6 +326,29 @@ Item {
             const edge = 4
             verify(r.x >= card.radius && r.x + r.width <= card.width - card.radius, `bar from ${r.x} to ${r.x + r.width}`)
             verify(r.y + r.height <= card.height - edge, `bar ends at ${r.y + r.height} of ${card.height}`)
+        }
+
+        // The row's last tile, focused, stays where it was while a screen covers the row and after.
+        function test_seeAllTileKeepsItsPlaceUnderACoveringScreen() {
+            const page = createTemporaryObject(tileStrip, scene)
+            page.strip.forceActiveFocus()
+            for (let i = 0; i < 7; ++i)
+                keyClick(Qt.Key_Right)
+            const tile = page.strip.itemAtIndex(7)
+            verify(tile.activeFocus)
+            const inside = () => {
+                const r = tile.mapToItem(null, 0, 0, tile.width, tile.height)
+                return r.x >= 0 && r.x + r.width <= scene.width
+            }
+            tryVerify(inside, 2000, "the tile is on screen")
+            const before = page.strip.contentX
+            page.visible = false
+            wait(300)
+            compare(tile.width, 215)
+            page.visible = true
+            wait(300)
+            verify(inside(), `the tile at ${tile.mapToItem(null, 0, 0).x}`)
+            fuzzyCompare(page.strip.contentX, before, 1)
         }
 
         // A failed load says so above its one button, which asks for a new try per press.

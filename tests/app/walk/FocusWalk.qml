@@ -135,6 +135,7 @@ QtObject {
                 return now !== null && now.value === target.value
             }, 3000, (what || "") + ": the focus back on the card")
         }
+        walk.verifyShown((what || "") + " after Back")
     }
 
     // Home to the row's first card, Right to its end and Left home again, checked at every card;
