@@ -60,7 +60,8 @@ FocusScope {
 
             delegate: ProfileButtonView {
                 required property int index
-                readonly property bool isAddCard: index === root.profiles.length
+                // At or past the list's end: the list can shrink under the cards (a refused session empties it).
+                readonly property bool isAddCard: index >= root.profiles.length
                 readonly property var profile: isAddCard ? null : root.profiles[index]
 
                 objectName: isAddCard ? "addProfileCard" : "profileCard" + index
