@@ -2,6 +2,8 @@
 #include "components/Theme.h"
 #include "platform/media/MpvLibrary.h"
 #include "platform/signin/UnavailableSignInProvider.h"
+#include "platform/store/UnavailableAppStore.h"
+#include "services/AppServices.h"
 #include "storage/AppSettings.h"
 #include "shell/QuitOnSignal.h"
 #include "shell/RemoteKeyMap.h"
@@ -46,9 +48,6 @@ int main(int argc, char *argv[])
     if (!std::setlocale(LC_NUMERIC, "C"))
         std::fputs("Could not set LC_NUMERIC to C; video will not play\n", stderr);
 
-    // The CA files are read beside the first frame, not in the way of the first request.
-    quenvia::TlsTrust::prepare();
-
     QCommandLineParser parser;
     parser.addHelpOption();
     parser.addVersionOption();
@@ -63,11 +62,19 @@ int main(int argc, char *argv[])
     parser.addOptions({markers, grab, windowed, gallery});
     parser.process(app);
 
+    // The composition root: what every view model runs on. Nothing here touches the network or the
+    // keychain; the token pair is read on first use.
+    quenvia::AppServices given;
     // The platform sign-in presents from a visible window.
-    quenvia::setDefaultSignInProvider(std::make_shared<quenvia::UnavailableSignInProvider>([] {
+    given.signIn = std::make_shared<quenvia::UnavailableSignInProvider>([] {
         const auto windows = QGuiApplication::topLevelWindows();
         return std::any_of(windows.begin(), windows.end(), [](const QWindow *window) { return window->isVisible(); });
-    }));
+    });
+    given.store = std::make_shared<quenvia::UnavailableAppStore>();
+    quenvia::AppServices services = quenvia::AppServices::make(std::move(given));
+    // The CA files are read beside the first frame, not in the way of the first request.
+    services.trust->prepare();
+    quenvia::AppServices::use(std::move(services));
 
     quenvia::RemoteKeyMap keyMap;
     app.installEventFilter(&keyMap);

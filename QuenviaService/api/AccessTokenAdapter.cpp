@@ -130,10 +130,27 @@ AccessTokenAdapter::AccessTokenAdapter() = default;
 
 AccessTokenAdapter::~AccessTokenAdapter() = default;
 
+namespace {
+
+std::shared_ptr<AccessTokenAdapter> &sharedAdapter()
+{
+    static std::shared_ptr<AccessTokenAdapter> adapter;
+    return adapter;
+}
+
+} // namespace
+
 std::shared_ptr<AccessTokenAdapter> AccessTokenAdapter::shared()
 {
-    static const auto adapter = std::make_shared<AccessTokenAdapter>();
+    auto &adapter = sharedAdapter();
+    if (!adapter)
+        adapter = std::make_shared<AccessTokenAdapter>();
     return adapter;
+}
+
+void AccessTokenAdapter::useShared(std::shared_ptr<AccessTokenAdapter> adapter)
+{
+    sharedAdapter() = std::move(adapter);
 }
 
 bool AccessTokenAdapter::isRefreshing() const

@@ -54,8 +54,10 @@ public:
     AccessTokenAdapter();
     ~AccessTokenAdapter() override;
 
-    // The adapter of the shared session.
+    // The adapter of the shared session: the one the composition root gave
+    // (AppServices), else one made on first use.
     static std::shared_ptr<AccessTokenAdapter> shared();
+    static void useShared(std::shared_ptr<AccessTokenAdapter> adapter);
 
     QCoro::Task<QNetworkRequest> adapt(QNetworkRequest request) override;
     QCoro::Task<RetryDecision> retry(FailedAttempt attempt) override;

@@ -1,6 +1,5 @@
 #include "api/BaseApiClient.h"
 
-#include "api/ApiClock.h"
 #include "extensions/ApiDateParser.h"
 #include "api/HttpSession.h"
 
@@ -61,7 +60,7 @@ void BaseApiClient::setBaseUrl(const QString &url)
     baseUrlOverride() = url;
 }
 
-std::optional<QDateTime> BaseApiClient::decodeDate(const Json &value)
+std::optional<QDateTime> BaseApiClient::decodeDate(const Json &value, const std::function<QDateTime()> &now)
 {
     if (value.is_number())
         return fromSeconds(value.get<double>());
@@ -75,12 +74,17 @@ std::optional<QDateTime> BaseApiClient::decodeDate(const Json &value)
         return date;
     if (auto date = ApiDateParser::calendarDate(text))
         return date;
-    return ApiClock::now();
+    return now();
+}
+
+DateRule BaseApiClient::dateRule(std::function<QDateTime()> now)
+{
+    return [now = std::move(now)](const Json &value) { return decodeDate(value, now); };
 }
 
 const DateRule &BaseApiClient::dateRule()
 {
-    static const DateRule rule = &BaseApiClient::decodeDate;
+    static const DateRule rule = dateRule([] { return HttpSession::shared().now(); });
     return rule;
 }
 

@@ -12,6 +12,7 @@
 
 #include <QCoroTask>
 
+#include <functional>
 #include <optional>
 
 namespace quenvia {
@@ -62,10 +63,11 @@ public:
 
     // The API's date rule: a JSON number is seconds since 1970 UTC; a string
     // is an internet date-time with a fraction, then without one, then a
-    // plain yyyy-MM-dd (local midnight); any other string gives the current
-    // time (ApiClock). Other JSON kinds, and numbers no date can hold, are
-    // rejected.
-    static std::optional<QDateTime> decodeDate(const Json &value);
+    // plain yyyy-MM-dd (local midnight); any other string gives `now()`.
+    // Other JSON kinds, and numbers no date can hold, are rejected.
+    static std::optional<QDateTime> decodeDate(const Json &value, const std::function<QDateTime()> &now);
+    static DateRule dateRule(std::function<QDateTime()> now);
+    // The rule with the shared session's clock.
     static const DateRule &dateRule();
 
     // The API root, ending in "/": the compiled-in QUENVIA_API_BASE_URL unless

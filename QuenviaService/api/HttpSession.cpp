@@ -80,7 +80,7 @@ HttpResponse failed(ApiError error, int retryCount)
 QCoro::Task<HttpResponse> sendOnce(QPointer<HttpSession> session, QNetworkRequest outgoing, HttpRequest call)
 {
     outgoing.setTransferTimeout(int(session->transferTimeout().count()));
-    outgoing.setSslConfiguration(TlsTrust::configuration());
+    outgoing.setSslConfiguration(session->trust().configuration());
     if (!outgoing.hasRawHeader(QByteArrayLiteral("User-Agent")))
         outgoing.setRawHeader(QByteArrayLiteral("User-Agent"), HttpSession::userAgent());
 
@@ -203,26 +203,31 @@ HttpSession::~HttpSession()
 
 namespace {
 
-QPointer<HttpSession> sharedSession;
-QPointer<HttpSession> tokenCallSession;
+std::shared_ptr<HttpSession> sharedSession;
+std::shared_ptr<HttpSession> tokenCallSession;
 
-// Runs while the application object still exists: closing TLS sockets later,
-// among its children, makes Qt look for its TLS backend without it.
+// Runs while the application object still exists: closing TLS sockets later
+// makes Qt look for its TLS backend without it.
 void deleteSessions()
 {
-    delete sharedSession.data();
-    delete tokenCallSession.data();
+    sharedSession.reset();
+    tokenCallSession.reset();
 }
 
-HttpSession &processSession(QPointer<HttpSession> &slot, std::shared_ptr<RequestInterceptor> interceptor)
+void keepUntilQuit()
+{
+    static const bool cleanupAdded = [] {
+        qAddPostRoutine(deleteSessions);
+        return true;
+    }();
+    Q_UNUSED(cleanupAdded);
+}
+
+HttpSession &processSession(std::shared_ptr<HttpSession> &slot, std::shared_ptr<RequestInterceptor> interceptor)
 {
     if (!slot) {
-        static const bool cleanupAdded = [] {
-            qAddPostRoutine(deleteSessions);
-            return true;
-        }();
-        Q_UNUSED(cleanupAdded);
-        slot = new HttpSession(std::move(interceptor), QCoreApplication::instance());
+        keepUntilQuit();
+        slot = std::make_shared<HttpSession>(std::move(interceptor));
     }
     return *slot;
 }
@@ -239,6 +244,35 @@ HttpSession &HttpSession::shared()
 HttpSession &HttpSession::tokenSession()
 {
     return processSession(tokenCallSession, {});
+}
+
+void HttpSession::useShared(std::shared_ptr<HttpSession> session, std::shared_ptr<HttpSession> tokenSession)
+{
+    keepUntilQuit();
+    sharedSession = std::move(session);
+    tokenCallSession = std::move(tokenSession);
+}
+
+std::shared_ptr<HttpSession> HttpSession::sharedOwner()
+{
+    shared();
+    return sharedSession;
+}
+
+std::shared_ptr<HttpSession> HttpSession::tokenSessionOwner()
+{
+    tokenSession();
+    return tokenCallSession;
+}
+
+TlsTrust &HttpSession::trust() const
+{
+    return m_trust ? *m_trust : *TlsTrust::shared();
+}
+
+QDateTime HttpSession::now() const
+{
+    return m_clock ? m_clock() : QDateTime::currentDateTimeUtc();
 }
 
 void HttpSession::setInterceptor(std::shared_ptr<RequestInterceptor> interceptor)

@@ -17,25 +17,12 @@ namespace quenvia {
 
 namespace {
 
-// What the reading thread found.
-struct Loaded
-{
-    QString bundlePath; // empty when none is set or it was refused
-    QList<QSslCertificate> bundle;
-    QList<QSslCertificate> system; // read only when a bundle is used
-};
+using Loaded = TlsTrust::Loaded;
 
-struct TrustState
+std::shared_ptr<TlsTrust> &sharedTrust()
 {
-    std::shared_future<Loaded> loaded;
-    QList<QSslCertificate> extra;
-    std::optional<QSslConfiguration> configuration;
-};
-
-TrustState &state()
-{
-    static TrustState s;
-    return s;
+    static std::shared_ptr<TlsTrust> trust;
+    return trust;
 }
 
 // The file's bytes, or nothing (with a log line) unless it is a regular file within the bound. Opened
@@ -91,19 +78,40 @@ Loaded load(const QString &path)
     return loaded;
 }
 
-const Loaded &loaded()
+} // namespace
+
+TlsTrust::TlsTrust() = default;
+
+TlsTrust::~TlsTrust()
 {
-    TlsTrust::prepare();
-    return state().loaded.get();
+    // The reading thread must not outlive what it reads for.
+    if (m_loaded.valid())
+        m_loaded.wait();
 }
 
-} // namespace
+std::shared_ptr<TlsTrust> TlsTrust::shared()
+{
+    auto &trust = sharedTrust();
+    if (!trust)
+        trust = std::make_shared<TlsTrust>();
+    return trust;
+}
+
+void TlsTrust::useShared(std::shared_ptr<TlsTrust> trust)
+{
+    sharedTrust() = std::move(trust);
+}
+
+const Loaded &TlsTrust::loaded()
+{
+    prepare();
+    return m_loaded.get();
+}
 
 void TlsTrust::prepare()
 {
-    TrustState &s = state();
-    if (!s.loaded.valid())
-        s.loaded = std::async(std::launch::async, load, AppSettings::caBundlePath()).share();
+    if (!m_loaded.valid())
+        m_loaded = std::async(std::launch::async, load, AppSettings::caBundlePath()).share();
 }
 
 QString TlsTrust::caBundlePath()
@@ -113,33 +121,24 @@ QString TlsTrust::caBundlePath()
 
 QSslConfiguration TlsTrust::configuration()
 {
-    TrustState &s = state();
-    if (!s.configuration) {
+    if (!m_configuration) {
         const Loaded &l = loaded();
         QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
         configuration.setPeerVerifyMode(QSslSocket::VerifyPeer);
-        if (!l.bundle.isEmpty() || !s.extra.isEmpty()) {
+        if (!l.bundle.isEmpty() || !m_extra.isEmpty()) {
             const QList<QSslCertificate> system =
                 l.bundle.isEmpty() ? QSslConfiguration::systemCaCertificates() : l.system;
-            configuration.setCaCertificates(system + l.bundle + s.extra);
+            configuration.setCaCertificates(system + l.bundle + m_extra);
         }
-        s.configuration = configuration;
+        m_configuration = configuration;
     }
-    return *s.configuration;
+    return *m_configuration;
 }
 
 void TlsTrust::addCaCertificates(const QList<QSslCertificate> &certificates)
 {
-    state().extra += certificates;
-    state().configuration.reset();
-}
-
-void TlsTrust::resetForTesting()
-{
-    TrustState &s = state();
-    if (s.loaded.valid())
-        s.loaded.wait();
-    s = TrustState{};
+    m_extra += certificates;
+    m_configuration.reset();
 }
 
 bool TlsTrust::addCaCertificatesFromFile(const QString &path)

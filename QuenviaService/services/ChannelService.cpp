@@ -1,5 +1,7 @@
 #include "services/ChannelService.h"
 
+#include "services/ChannelCache.h"
+
 #include "api/BaseApiClient.h"
 #include "dto/ApiListResponse.h"
 #include "dto/channel/ChannelDto.h"
@@ -7,29 +9,11 @@
 #include "helpers/ImageHelper.h"
 
 #include <QDebug>
-#include <QHash>
-#include <QMutex>
 #include <QMutexLocker>
 
 namespace quenvia {
 
 namespace {
-
-// The process-wide store of channel and genre lists. Keys of one kind never
-// answer for the other: a list of the other kind under a key is a miss.
-struct ChannelCache
-{
-    QMutex mutex;
-    QHash<QString, std::vector<ChannelModelPtr>> channels;
-    QHash<QString, std::vector<ChannelGenreModelPtr>> genres;
-};
-
-ChannelCache &sharedCache()
-{
-    // Made once, also under concurrent first use.
-    static ChannelCache cache;
-    return cache;
-}
 
 template <class Model>
 QHash<QString, std::vector<std::shared_ptr<Model>>> &listsOf(ChannelCache &cache)
@@ -41,10 +25,11 @@ QHash<QString, std::vector<std::shared_ptr<Model>>> &listsOf(ChannelCache &cache
 }
 
 template <class Model, class Dto>
-QCoro::Task<std::vector<std::shared_ptr<Model>>> cachedList(QString key, const char *path, QObject *owner,
+QCoro::Task<std::vector<std::shared_ptr<Model>>> cachedList(std::shared_ptr<ChannelCache> store, QString key,
+                                                            const char *path, QObject *owner,
                                                             std::shared_ptr<Model> (*map)(const Dto &))
 {
-    auto &cache = sharedCache();
+    ChannelCache &cache = *store;
     {
         QMutexLocker lock(&cache.mutex);
         const auto &lists = listsOf<Model>(cache);
@@ -62,9 +47,9 @@ QCoro::Task<std::vector<std::shared_ptr<Model>>> cachedList(QString key, const c
     co_return models;
 }
 
-QCoro::Task<std::vector<ChannelModelPtr>> allChannels(QString key, QObject *owner)
+QCoro::Task<std::vector<ChannelModelPtr>> allChannels(std::shared_ptr<ChannelCache> cache, QString key, QObject *owner)
 {
-    return cachedList<ChannelModel, ChannelDto>(std::move(key), "v1/channels", owner,
+    return cachedList<ChannelModel, ChannelDto>(std::move(cache), std::move(key), "v1/channels", owner,
                                                 &ChannelService::toChannelModel);
 }
 
@@ -76,9 +61,10 @@ std::optional<size_t> indexOf(const std::vector<ChannelModelPtr> &channels, cons
     return std::nullopt;
 }
 
-QCoro::Task<ChannelModelPtr> nextChannel(QString key, QObject *owner, QUuid currentId)
+QCoro::Task<ChannelModelPtr> nextChannel(std::shared_ptr<ChannelCache> cache, QString key, QObject *owner,
+                                         QUuid currentId)
 {
-    const auto channels = co_await allChannels(std::move(key), owner);
+    const auto channels = co_await allChannels(std::move(cache), std::move(key), owner);
     if (channels.empty())
         co_return ChannelModelPtr{};
     const auto index = indexOf(channels, currentId);
@@ -87,9 +73,10 @@ QCoro::Task<ChannelModelPtr> nextChannel(QString key, QObject *owner, QUuid curr
     co_return *index + 1 < channels.size() ? channels[*index + 1] : channels.front();
 }
 
-QCoro::Task<ChannelModelPtr> previousChannel(QString key, QObject *owner, QUuid currentId)
+QCoro::Task<ChannelModelPtr> previousChannel(std::shared_ptr<ChannelCache> cache, QString key, QObject *owner,
+                                             QUuid currentId)
 {
-    const auto channels = co_await allChannels(std::move(key), owner);
+    const auto channels = co_await allChannels(std::move(cache), std::move(key), owner);
     if (channels.empty())
         co_return ChannelModelPtr{};
     const auto index = indexOf(channels, currentId);
@@ -105,33 +92,36 @@ QCoro::Task<ChannelModelPtr> previousChannel(QString key, QObject *owner, QUuid 
 
 } // namespace
 
-ChannelService::ChannelService(QObject *owner) : m_owner(owner) {}
+ChannelService::ChannelService(std::shared_ptr<ChannelCache> cache, QObject *owner)
+    : m_cache(std::move(cache)), m_owner(owner)
+{
+}
 
 QCoro::Task<std::vector<ChannelModelPtr>> ChannelService::getAllChannels() const
 {
-    return allChannels(ALL_CHANNELS_KEY, m_owner.data());
+    return allChannels(m_cache, ALL_CHANNELS_KEY, m_owner.data());
 }
 
 QCoro::Task<std::vector<ChannelModelPtr>> ChannelService::getPopularChannels() const
 {
-    return cachedList<ChannelModel, ChannelDto>(POPULAR_CHANNELS_KEY, "v1/channels", m_owner.data(),
+    return cachedList<ChannelModel, ChannelDto>(m_cache, POPULAR_CHANNELS_KEY, "v1/channels", m_owner.data(),
                                                 &ChannelService::toChannelModel);
 }
 
 QCoro::Task<std::vector<ChannelGenreModelPtr>> ChannelService::getGenres() const
 {
-    return cachedList<ChannelGenreModel, ChannelGenreDto>(ALL_GENRES_KEY, "v1/channels/genres", m_owner.data(),
-                                                          &ChannelService::toGenreModel);
+    return cachedList<ChannelGenreModel, ChannelGenreDto>(m_cache, ALL_GENRES_KEY, "v1/channels/genres",
+                                                          m_owner.data(), &ChannelService::toGenreModel);
 }
 
 QCoro::Task<ChannelModelPtr> ChannelService::getNextChannel(QUuid currentId) const
 {
-    return nextChannel(ALL_CHANNELS_KEY, m_owner.data(), currentId);
+    return nextChannel(m_cache, ALL_CHANNELS_KEY, m_owner.data(), currentId);
 }
 
 QCoro::Task<ChannelModelPtr> ChannelService::getPreviousChannel(QUuid currentId) const
 {
-    return previousChannel(ALL_CHANNELS_KEY, m_owner.data(), currentId);
+    return previousChannel(m_cache, ALL_CHANNELS_KEY, m_owner.data(), currentId);
 }
 
 ChannelModelPtr ChannelService::toChannelModel(const ChannelDto &dto)
@@ -149,14 +139,6 @@ ChannelGenreModelPtr ChannelService::toGenreModel(const ChannelGenreDto &dto)
     if (dto.images && !dto.images->empty())
         logoURL = dto.images->front().url;
     return std::make_shared<ChannelGenreModel>(dto.id, dto.title, std::move(logoURL));
-}
-
-void ChannelService::clearSharedCacheForTesting()
-{
-    auto &cache = sharedCache();
-    QMutexLocker lock(&cache.mutex);
-    cache.channels.clear();
-    cache.genres.clear();
 }
 
 } // namespace quenvia

@@ -9,15 +9,17 @@
 
 #include <QCoroTask>
 
+#include <memory>
 #include <vector>
 
 namespace quenvia {
 
+class ChannelCache;
 struct ChannelDto;
 struct ChannelGenreDto;
 
 // The live channels for the TV tab and the live player. Every list read goes
-// through one in-memory cache shared by all instances for the whole run: a
+// through the cache it is given (the run's, AppServices::channels): a
 // stored non-empty list is served without a request; an empty one is asked
 // for again. Errors of the requests reach the caller unchanged and leave the
 // cache as it was.
@@ -25,7 +27,7 @@ class ChannelService
 {
 public:
     // With an owner, requests are aborted when the owner goes away.
-    explicit ChannelService(QObject *owner = nullptr);
+    explicit ChannelService(std::shared_ptr<ChannelCache> cache, QObject *owner = nullptr);
 
     const QString ALL_CHANNELS_KEY = QStringLiteral("quenvia.allChannels");
     const QString POPULAR_CHANNELS_KEY = QStringLiteral("quenvia.popularChannels");
@@ -44,10 +46,8 @@ public:
     static ChannelModelPtr toChannelModel(const ChannelDto &dto);
     static ChannelGenreModelPtr toGenreModel(const ChannelGenreDto &dto);
 
-    // Empties the shared cache; for tests, which need a fresh run.
-    static void clearSharedCacheForTesting();
-
 private:
+    std::shared_ptr<ChannelCache> m_cache;
     QPointer<QObject> m_owner;
 };
 

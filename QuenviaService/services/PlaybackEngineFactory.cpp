@@ -1,17 +1,16 @@
 #include "services/PlaybackEngineFactory.h"
 
-#include "api/HttpSession.h"
 #include "api/TlsTrust.h"
 #include "platform/media/MpvPlaybackEngine.h"
 
 namespace quenvia {
 
-PlaybackEngine *createPlaybackEngine(QObject *parent)
+PlaybackEngine *createPlaybackEngine(TlsTrust &trust, QNetworkAccessManager &network, QObject *parent)
 {
     MpvEngineSettings settings;
-    settings.caBundlePath = TlsTrust::caBundlePath();
-    settings.tls = TlsTrust::configuration();
-    settings.network = &HttpSession::shared().manager();
+    settings.caBundlePath = trust.caBundlePath();
+    settings.tls = trust.configuration();
+    settings.network = &network;
     return new MpvPlaybackEngine(settings, parent);
 }
 

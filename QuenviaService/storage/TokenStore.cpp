@@ -33,6 +33,7 @@ struct State
     std::mutex mutex;
     // The store given by useKeychain; none: the process-wide one.
     std::shared_ptr<KeychainHelper> keychain;
+    std::shared_ptr<KeychainStore> store;
     std::optional<AuthInfo> authInfo;
     // Whether the cached pair was read from or written to a keychain that lasts beyond the run.
     bool pairLasts = false;
@@ -472,27 +473,24 @@ bool TokenStore::keepsSession()
     return keychain(s).isPersistent();
 }
 
+std::shared_ptr<KeychainStore> TokenStore::keychainStore()
+{
+    State &s = state();
+    std::lock_guard lock(s.mutex);
+    return s.store;
+}
+
 void TokenStore::useKeychain(std::shared_ptr<KeychainStore> store)
 {
     State &s = state();
     std::lock_guard lock(s.mutex);
-    s.keychain = store ? std::make_shared<KeychainHelper>(std::move(store)) : nullptr;
+    s.keychain = store ? std::make_shared<KeychainHelper>(store) : nullptr;
+    s.store = std::move(store);
     s.authInfo.reset();
     s.pairLasts = false;
     s.deviceId.reset();
     s.identity.reset();
     s.toldNotKept = false;
-    ++s.revision;
-}
-
-void TokenStore::resetCachesForTesting()
-{
-    State &s = state();
-    std::lock_guard lock(s.mutex);
-    s.authInfo.reset();
-    s.pairLasts = false;
-    s.deviceId.reset();
-    s.identity.reset();
     ++s.revision;
 }
 

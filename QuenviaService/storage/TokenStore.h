@@ -104,12 +104,10 @@ public:
 
     // The keychain the pair and the device id are kept in from now on; none:
     // the process-wide Secret Service one, the default. Forgets the caches, as
-    // a new run would.
+    // a new run would (the composition root's AppServices::use calls it).
     static void useKeychain(std::shared_ptr<KeychainStore> store);
-
-    // Tests: forgets the in-memory caches, so the next use reads the keychain
-    // again as a new run of the app would.
-    static void resetCachesForTesting();
+    // The store useKeychain was given last; none: the Secret Service one.
+    static std::shared_ptr<KeychainStore> keychainStore();
 };
 
 } // namespace quenvia

@@ -39,7 +39,7 @@ constexpr int rounds = 7;
 QCoro::Task<QByteArray> bareGet(QNetworkAccessManager *manager, QUrl url, QByteArray bearer)
 {
     QNetworkRequest request(url);
-    request.setSslConfiguration(TlsTrust::configuration());
+    request.setSslConfiguration(TlsTrust::shared()->configuration());
     request.setRawHeader("Accept", "application/json");
     request.setRawHeader("Authorization", bearer);
     QNetworkReply *reply = co_await manager->get(request);
@@ -93,7 +93,7 @@ int main(int argc, char **argv)
     const std::string token = server.demo()->anonymousTokens().accessToken;
     const QByteArray bearer = QByteArray("Bearer ") + QByteArray::fromStdString(token);
 
-    TlsTrust::addCaCertificatesFromFile(test::caCertificatePath());
+    TlsTrust::shared()->addCaCertificatesFromFile(test::caCertificatePath());
     BaseApiClient::setBaseUrl(server.baseUrl());
     HttpSession::shared().setInterceptor(std::make_shared<BearerTokenAdapter>(
         [token] { return std::optional<QString>(QString::fromStdString(token)); }));

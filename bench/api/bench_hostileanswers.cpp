@@ -65,7 +65,7 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     test::ScriptedServer server;
-    TlsTrust::addCaCertificatesFromFile(test::caCertificatePath());
+    TlsTrust::shared()->addCaCertificatesFromFile(test::caCertificatePath());
     const HttpSession shipped;
     std::printf("session: transfer time-out %lld s, attempt deadline %lld s, body bound %lld MiB\n",
                 qlonglong(shipped.transferTimeout().count() / 1000), qlonglong(shipped.attemptDeadline().count() / 1000),

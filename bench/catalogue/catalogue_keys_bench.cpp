@@ -456,7 +456,7 @@ int main(int argc, char *argv[])
         std::fputs("devserver did not start\n", stderr);
         return 1;
     }
-    quenvia::TlsTrust::addCaCertificatesFromFile(generated + QStringLiteral("/pki/ca.pem"));
+    quenvia::TlsTrust::shared()->addCaCertificatesFromFile(generated + QStringLiteral("/pki/ca.pem"));
     quenvia::BaseApiClient::setBaseUrl(server.baseUrl());
 
     // The baseline: the same layout, items and moves, without the app.

@@ -174,7 +174,7 @@ Shown show(QQmlEngine &engine, QQuickWindow &window, const QStringList &urls, bo
 int child(const QString &mode, const QString &base)
 {
     const QString ca = quenvia::test::caCertificatePath();
-    quenvia::TlsTrust::addCaCertificatesFromFile(ca);
+    quenvia::TlsTrust::shared()->addCaCertificatesFromFile(ca);
     QSslConfiguration defaults = QSslConfiguration::defaultConfiguration();
     defaults.addCaCertificates(QSslCertificate::fromPath(ca));
     QSslConfiguration::setDefaultConfiguration(defaults);

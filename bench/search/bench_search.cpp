@@ -170,7 +170,7 @@ int main(int argc, char *argv[])
     QGuiApplication::setApplicationName(QStringLiteral("quenvia-bench"));
     test::ScriptedServer server(true);
     const std::string token = server.demo()->anonymousTokens().accessToken;
-    TlsTrust::addCaCertificatesFromFile(test::caCertificatePath());
+    TlsTrust::shared()->addCaCertificatesFromFile(test::caCertificatePath());
     BaseApiClient::setBaseUrl(server.baseUrl());
     HttpSession::shared().setInterceptor(std::make_shared<BearerTokenAdapter>(
         [token] { return std::optional<QString>(QString::fromStdString(token)); }));

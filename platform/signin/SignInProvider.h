@@ -35,11 +35,4 @@ public:
     virtual void performRequest(std::vector<Scope> scopes, Completion completion) = 0;
 };
 
-// The provider of this platform unless one was installed; on Linux it
-// reports that the platform account is unavailable.
-std::shared_ptr<SignInProvider> defaultSignInProvider();
-// Replaces the default for the rest of the run (tests and embedders); an
-// empty pointer restores the platform's own.
-void setDefaultSignInProvider(std::shared_ptr<SignInProvider> provider);
-
 } // namespace quenvia

@@ -24,27 +24,4 @@ void UnavailableSignInProvider::performRequest(std::vector<Scope>, Completion co
     });
 }
 
-namespace {
-
-std::shared_ptr<SignInProvider> &installedProvider()
-{
-    static std::shared_ptr<SignInProvider> provider;
-    return provider;
-}
-
-} // namespace
-
-std::shared_ptr<SignInProvider> defaultSignInProvider()
-{
-    auto &provider = installedProvider();
-    if (!provider)
-        provider = std::make_shared<UnavailableSignInProvider>();
-    return provider;
-}
-
-void setDefaultSignInProvider(std::shared_ptr<SignInProvider> provider)
-{
-    installedProvider() = std::move(provider);
-}
-
 } // namespace quenvia

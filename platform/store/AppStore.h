@@ -75,11 +75,4 @@ public:
     virtual QCoro::Task<> finish(StoreTransaction transaction) = 0;
 };
 
-// The store of this platform unless one was installed; on Linux it says the
-// store is unavailable.
-std::shared_ptr<AppStore> defaultAppStore();
-// Replaces the default for the rest of the run (tests and embedders); an empty
-// pointer restores the platform's own.
-void setDefaultAppStore(std::shared_ptr<AppStore> store);
-
 } // namespace quenvia

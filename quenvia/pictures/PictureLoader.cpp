@@ -95,7 +95,7 @@ PictureLoader::PictureLoader(Options options)
     m_decoders.setMaxThreadCount(threads);
     m_thread.setObjectName(QStringLiteral("pictures"));
     m_fetcher = new PictureFetcher(this);
-    m_fetcher->setSsl(m_options.ssl ? *m_options.ssl : TlsTrust::configuration());
+    m_fetcher->setSsl(m_options.ssl ? *m_options.ssl : TlsTrust::shared()->configuration());
     m_fetcher->moveToThread(&m_thread);
     m_thread.start();
     QMetaObject::invokeMethod(m_fetcher, [fetcher = m_fetcher] { fetcher->start(); }, Qt::BlockingQueuedConnection);

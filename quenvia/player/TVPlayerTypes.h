@@ -1,5 +1,5 @@
 #pragma once
-#include "services/PlaybackEngineFactory.h"
+#include "services/AppServices.h"
 #include "viewmodels/player/TVPlayerViewModel.h"
 
 #include <QtQml/qqmlregistration.h>
@@ -14,7 +14,8 @@ class AppTVPlayerViewModel : public quenvia::TVPlayerViewModel
 
 public:
     explicit AppTVPlayerViewModel(QObject *parent = nullptr)
-        : TVPlayerViewModel(createPlaybackEngine(), TVPlayerCalls::api(), parent)
+        : TVPlayerViewModel(AppServices::current().createEngine(nullptr), TVPlayerCalls::from(AppServices::current()),
+                            parent)
     {
     }
 };

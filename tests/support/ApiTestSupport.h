@@ -4,10 +4,13 @@
 #include "api/BearerTokenAdapter.h"
 #include "api/HttpSession.h"
 #include "api/TlsTrust.h"
+#include "services/AppServices.h"
 #include "storage/TokenStore.h"
 
 #include "ScriptedServer.h"
 #include "TestPaths.h"
+
+#include <QSslCertificate>
 
 #include <QCoroTask>
 
@@ -48,16 +51,39 @@ inline const char *accessToken()
     return "test-access-token";
 }
 
-// Points the clients at the server and trusts the test CA; requests carry the
-// bearer `bearer` gives. False when the test CA could not be read.
+// A new run of the app: its services made as the composition root makes them
+// (AppServices::make), trusting the test CA, and in use from now on. `given`
+// holds what the test scripts (a keychain, a clock, a session, a sign-in, a
+// store, the engines). The token store forgets what it held in memory and
+// reads `given.keychain` (none: the keychain it kept) anew; the channel list
+// and the phone codes of the run before are gone.
+inline const AppServices &newRun(AppServices given = {})
+{
+    if (!given.keychain)
+        given.keychain = TokenStore::keychainStore();
+    AppServices services = AppServices::make(std::move(given));
+    services.trust->addCaCertificatesFromFile(caCertificatePath());
+    services.session->setTrust(services.trust);
+    services.session->setClock(services.clock);
+    AppServices::use(std::move(services));
+    return AppServices::current();
+}
+
+// The same with the clients pointed at the server.
+inline const AppServices &useServices(const ScriptedServer &server, AppServices given = {})
+{
+    BaseApiClient::setBaseUrl(server.baseUrl());
+    return newRun(std::move(given));
+}
+
+// The app's services over the server, with requests carrying the bearer
+// `bearer` gives (no token calls). False when the test CA could not be read.
 inline bool useServer(const ScriptedServer &server, BearerTokenAdapter::TokenProvider bearer)
 {
-    static bool trusted = false;
-    if (!trusted)
-        trusted = TlsTrust::addCaCertificatesFromFile(caCertificatePath());
-    BaseApiClient::setBaseUrl(server.baseUrl());
-    HttpSession::shared().setInterceptor(std::make_shared<BearerTokenAdapter>(std::move(bearer)));
-    return trusted;
+    AppServices given;
+    given.session = std::make_shared<HttpSession>(std::make_shared<BearerTokenAdapter>(std::move(bearer)));
+    useServices(server, std::move(given));
+    return !QSslCertificate::fromPath(caCertificatePath()).isEmpty();
 }
 
 // The same with the bearer of accessToken().

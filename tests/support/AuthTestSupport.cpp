@@ -64,10 +64,8 @@ QStringList Peer::bearers(const std::string &path) const
 
 void startFresh()
 {
-    static const bool trusted = TlsTrust::addCaCertificatesFromFile(caCertificatePath());
-    Q_UNUSED(trusted);
     KeychainHelper::standard().remove(KeychainHelper::keychainService(), KeychainHelper::authAccount());
-    TokenStore::resetCachesForTesting();
+    newRun();
     AppSettings::remove(QLatin1String(AppSettings::quenviaBaseUrlKey));
     HttpSession::tokenSession().setTransferTimeout(ApiTimings::transferTimeout);
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include "ApiTestSupport.h"
 #include "ScriptedServer.h"
 #include "TestPaths.h"
 #include "TokenBackend.h"

@@ -30,7 +30,7 @@ public:
     {
         if (!m_server) {
             m_server = std::make_unique<ScriptedServer>(true);
-            TlsTrust::addCaCertificatesFromFile(caCertificatePath());
+            TlsTrust::shared()->addCaCertificatesFromFile(caCertificatePath());
             BaseApiClient::setBaseUrl(m_server->baseUrl());
             useWorkingKeychain();
             AuthService::logout();

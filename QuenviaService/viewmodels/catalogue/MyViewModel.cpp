@@ -1,7 +1,7 @@
 #include "viewmodels/catalogue/MyViewModel.h"
 
 #include "constants/MainSectionConst.h"
-#include "storage/TokenStore.h"
+#include "services/AppServices.h"
 
 namespace quenvia {
 
@@ -9,20 +9,14 @@ namespace {
 
 constexpr qint64 pageSize = 15;
 
-MyViewModel::Session storedSession()
-{
-    const auto profile = TokenStore::getProfileId();
-    return {TokenStore::isAuthorized(), profile ? profile->toString(QUuid::WithoutBraces) : QString()};
-}
-
 } // namespace
 
-MyViewModel::MyViewModel(QObject *parent) : MyViewModel(storedSession, parent) {}
+MyViewModel::MyViewModel(QObject *parent) : MyViewModel(MyCalls::from(AppServices::current()), parent) {}
 
-MyViewModel::MyViewModel(SessionProbe probe, QObject *parent)
+MyViewModel::MyViewModel(MyCalls calls, QObject *parent)
     : ItemsetTabViewModel(MainSectionConst::personal, pageSize, parent)
-    , m_probe(std::move(probe))
-    , m_session(m_probe())
+    , m_calls(std::move(calls))
+    , m_session(m_calls.session())
 {
 }
 
@@ -30,7 +24,7 @@ void MyViewModel::loadSections()
 {
     if (status() == ViewModelStatus::Idle)
         setStatus(ViewModelStatus::Loading);
-    m_session = m_probe();
+    m_session = m_calls.session();
     m_stale = false;
     if (!m_session.isAuthorized) {
         // The screen shows the sign-in prompt; nothing a request brings could change that.
@@ -49,7 +43,7 @@ void MyViewModel::loadMoreIfNeeded(const QString &)
 
 void MyViewModel::sessionChanged()
 {
-    const Session session = m_probe();
+    const Session session = m_calls.session();
     if (session == m_session)
         return;
     m_session = session;

@@ -1,5 +1,6 @@
 #pragma once
 #include "viewmodels/catalogue/ItemsetTabViewModel.h"
+#include "viewmodels/catalogue/MyCalls.h"
 
 #include <functional>
 
@@ -16,19 +17,12 @@ class MyViewModel : public quenvia::ItemsetTabViewModel
     Q_OBJECT
 
 public:
-    // Who the stored token pair belongs to: signed in or not, and the profile.
-    struct Session
-    {
-        bool isAuthorized = false;
-        QString profile;
-        bool operator==(const Session &) const = default;
-    };
-    using SessionProbe = std::function<Session()>;
+    using Session = MyCalls::Session;
 
-    // Reads the session from the token store.
+    // On the services the app runs on (AppServices::current()).
     explicit MyViewModel(QObject *parent = nullptr);
-    // Reads the session from `probe`; sessionChanged() tells it to look again.
-    MyViewModel(SessionProbe probe, QObject *parent);
+    // Reads the session through the calls; sessionChanged() tells it to look again.
+    MyViewModel(MyCalls calls, QObject *parent);
 
     void loadSections() override;
     // One page only: reaching the last row asks for nothing.
@@ -45,7 +39,7 @@ protected:
     void pageFailed(std::exception_ptr error) override;
 
 private:
-    SessionProbe m_probe;
+    MyCalls m_calls;
     Session m_session;
     // Hidden since the rows were loaded: the next appearance refreshes them.
     bool m_stale = false;

@@ -57,8 +57,7 @@ public:
 
     using Outcome = std::variant<SignInWithAppleResult, std::exception_ptr>;
 
-    explicit SignInWithAppleHelper(std::shared_ptr<SignInProvider> provider = defaultSignInProvider(),
-                                   QObject *parent = nullptr);
+    explicit SignInWithAppleHelper(std::shared_ptr<SignInProvider> provider, QObject *parent = nullptr);
     ~SignInWithAppleHelper() override;
 
     // Starts the flow at once and finishes with the one result. Throws

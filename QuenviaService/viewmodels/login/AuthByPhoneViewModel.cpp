@@ -5,7 +5,9 @@
 #include "extensions/DateExtensions.h"
 #include "helpers/PhoneNumberHelper.h"
 #include "storage/TokenStore.h"
+#include "services/AppServices.h"
 #include "services/CountryService.h"
+#include "services/LoginCodes.h"
 #include "viewmodels/login/AuthPhoneCodeViewModel.h"
 #include "viewmodels/login/LoginTexts.h"
 #include "viewmodels/common/ResendCountdown.h"
@@ -14,7 +16,15 @@
 
 namespace quenvia {
 
-AuthByPhoneViewModel::AuthByPhoneViewModel(QObject *parent) : LoginViewModelBase(0, parent) {}
+AuthByPhoneViewModel::AuthByPhoneViewModel(QObject *parent)
+    : AuthByPhoneViewModel(LoginCalls::from(AppServices::current()), parent)
+{
+}
+
+AuthByPhoneViewModel::AuthByPhoneViewModel(LoginCalls calls, QObject *parent)
+    : LoginViewModelBase(0, std::move(calls), parent)
+{
+}
 
 void AuthByPhoneViewModel::setPhone(const QString &phone)
 {
@@ -99,7 +109,7 @@ QCoro::Task<> AuthByPhoneViewModel::send(QString number)
 {
     // A code that went to this number less than the wait ago still counts: asking
     // again shows its countdown and sends nothing.
-    if (const auto sent = AuthPhoneCodeViewModel::lastSentCode(number);
+    if (const auto sent = calls().codes->last(number);
         sent && sent->date.msecsTo(now()) < qint64(ResendCountdown::durationSeconds) * 1000) {
         openCodeScreen(number, sent->date);
         co_return;
@@ -107,13 +117,8 @@ QCoro::Task<> AuthByPhoneViewModel::send(QString number)
     if (!co_await deliverCode(AuthApiClient(this).sendPhoneCode(number)))
         co_return;
     const QDateTime sentAt = DateExtensions::reformatted(now());
-    AuthPhoneCodeViewModel::recordSentCode(number, {sentAt, AuthPhoneCodeViewModel::Channel::Call});
+    calls().codes->record(number, {sentAt, LoginCodes::Channel::Call});
     openCodeScreen(number, sentAt);
-}
-
-QDateTime AuthByPhoneViewModel::now() const
-{
-    return m_clock ? m_clock() : QDateTime::currentDateTimeUtc();
 }
 
 } // namespace quenvia

@@ -24,11 +24,10 @@ class AuthByPhoneViewModel : public quenvia::LoginViewModelBase
 public:
     // The longest number E.164 allows, in digits.
     static constexpr int maxDigits = 15;
-    using Clock = std::function<QDateTime()>;
 
+    // On the services the app runs on (AppServices::current()).
     explicit AuthByPhoneViewModel(QObject *parent = nullptr);
-
-    void setClockForTesting(Clock clock) { m_clock = std::move(clock); }
+    explicit AuthByPhoneViewModel(LoginCalls calls, QObject *parent = nullptr);
 
     QString phone() const { return m_phone; }
     DigitPadModel *digits() { return &m_digits; }
@@ -51,14 +50,12 @@ private:
     QCoro::Task<> prefill();
     QCoro::Task<> send(QString number);
     void openCodeScreen(const QString &number, const QDateTime &lastCallDate);
-    QDateTime now() const;
     void setPhone(const QString &phone);
     int digitCount() const;
 
     DigitPadModel m_digits;
     QString m_phone = QStringLiteral("+");
     QString m_regionCode;
-    Clock m_clock;
     bool m_prefillStarted = false;
 };
 

@@ -4,46 +4,45 @@
 #include "api/AuthApiClient.h"
 #include "extensions/DateExtensions.h"
 #include "helpers/DeviceInfoHelper.h"
+#include "services/AppServices.h"
+#include "services/LoginCodes.h"
 #include "storage/TokenStore.h"
 #include "viewmodels/login/LoginTexts.h"
 
 #include <QDebug>
-#include <QHash>
 
 namespace quenvia {
 
 namespace {
 
-QHash<QString, AuthPhoneCodeViewModel::SentCode> &sentCodes()
+// The code screen lists its channels in the order the sent codes keep them.
+AuthPhoneCodeViewModel::Channel channelOf(LoginCodes::Channel channel)
 {
-    static QHash<QString, AuthPhoneCodeViewModel::SentCode> codes;
-    return codes;
+    switch (channel) {
+    case LoginCodes::Channel::Sms:
+        return AuthPhoneCodeViewModel::Channel::Sms;
+    case LoginCodes::Channel::WhatsApp:
+        return AuthPhoneCodeViewModel::Channel::WhatsApp;
+    case LoginCodes::Channel::Call:
+        break;
+    }
+    return AuthPhoneCodeViewModel::Channel::Call;
+}
+
+LoginCodes::Channel sentBy(AuthPhoneCodeViewModel::Channel channel)
+{
+    switch (channel) {
+    case AuthPhoneCodeViewModel::Channel::Sms:
+        return LoginCodes::Channel::Sms;
+    case AuthPhoneCodeViewModel::Channel::WhatsApp:
+        return LoginCodes::Channel::WhatsApp;
+    case AuthPhoneCodeViewModel::Channel::Call:
+        break;
+    }
+    return LoginCodes::Channel::Call;
 }
 
 } // namespace
-
-std::optional<AuthPhoneCodeViewModel::SentCode> AuthPhoneCodeViewModel::lastSentCode(const QString &phone)
-{
-    const auto it = sentCodes().constFind(phone);
-    if (it == sentCodes().constEnd())
-        return std::nullopt;
-    return *it;
-}
-
-void AuthPhoneCodeViewModel::recordSentCode(const QString &phone, const SentCode &code)
-{
-    sentCodes().insert(phone, code);
-}
-
-void AuthPhoneCodeViewModel::forgetSentCode(const QString &phone)
-{
-    sentCodes().remove(phone);
-}
-
-void AuthPhoneCodeViewModel::forgetSentCodesForTesting()
-{
-    sentCodes().clear();
-}
 
 QString AuthPhoneCodeViewModel::deliveryTextFor(Channel channel, const QString &phone)
 {
@@ -58,8 +57,16 @@ QString AuthPhoneCodeViewModel::deliveryTextFor(Channel channel, const QString &
     return LoginTexts::sentByCall().arg(phone);
 }
 
-AuthPhoneCodeViewModel::AuthPhoneCodeViewModel(QObject *parent) : LoginViewModelBase(3, parent)
+AuthPhoneCodeViewModel::AuthPhoneCodeViewModel(QObject *parent)
+    : AuthPhoneCodeViewModel(LoginCalls::from(AppServices::current()), parent)
 {
+}
+
+AuthPhoneCodeViewModel::AuthPhoneCodeViewModel(LoginCalls calls, QObject *parent)
+    : LoginViewModelBase(3, std::move(calls), parent)
+{
+    if (this->calls().clock)
+        m_countdown.setClock(this->calls().clock);
     connect(&m_countdown, &ResendCountdown::secondsLeftChanged, this, [this] {
         Q_EMIT secondsLeftChanged();
         Q_EMIT canResendChanged();
@@ -77,8 +84,8 @@ void AuthPhoneCodeViewModel::setPhone(const QString &phone)
     m_phone = phone;
     Q_EMIT phoneChanged();
     // The code screen is opened after a call; a later resend may have gone another way.
-    const std::optional<SentCode> sent = lastSentCode(phone);
-    setChannel(sent ? sent->channel : Channel::Call);
+    const std::optional<LoginCodes::Sent> sent = calls().codes->last(phone);
+    setChannel(sent ? channelOf(sent->channel) : Channel::Call);
 }
 
 void AuthPhoneCodeViewModel::setChannel(Channel channel)
@@ -134,7 +141,7 @@ QCoro::Task<> AuthPhoneCodeViewModel::signIn(QString code)
         if (!self)
             co_return;
         // The code is spent: a new sign-in with this number may ask for one at once.
-        forgetSentCode(m_phone);
+        calls().codes->forget(m_phone);
         co_await finishSignIn(tokens);
     } catch (const ApiError &error) {
         if (!self || error.kind() == ApiError::Kind::cancelled)
@@ -166,7 +173,7 @@ QCoro::Task<> AuthPhoneCodeViewModel::sendAgain(Channel channel)
         co_return;
     m_code.clear();
     const QDateTime sentAt = DateExtensions::reformatted(m_countdown.now());
-    recordSentCode(m_phone, SentCode{sentAt, channel});
+    calls().codes->record(m_phone, {sentAt, sentBy(channel)});
     setChannel(channel);
     setMessage(LoginTexts::codeSent());
     setLastCallDate(sentAt);

@@ -34,23 +34,13 @@ public:
     enum class Channel { Call, Sms, WhatsApp };
     Q_ENUM(Channel)
 
-    // A code the service took for a number in this run.
-    struct SentCode
-    {
-        QDateTime date;
-        Channel channel = Channel::Call;
-    };
-    // The last one for the number, whichever screen asked for it.
-    static std::optional<SentCode> lastSentCode(const QString &phone);
-    static void recordSentCode(const QString &phone, const SentCode &code);
-    // The code signed in: there is nothing left to wait for.
-    static void forgetSentCode(const QString &phone);
-    // Tests: a run that has sent nothing yet.
-    static void forgetSentCodesForTesting();
     // The code screen's text for a code sent to the number by the channel.
     static QString deliveryTextFor(Channel channel, const QString &phone);
 
+    // On the services the app runs on (AppServices::current()).
     explicit AuthPhoneCodeViewModel(QObject *parent = nullptr);
+    // The countdown runs on the calls' clock.
+    explicit AuthPhoneCodeViewModel(LoginCalls calls, QObject *parent = nullptr);
 
     ResendCountdown &countdown() { return m_countdown; }
 

@@ -5,6 +5,7 @@
 #include "constants/UrlsConst.h"
 #include "helpers/DeviceInfoHelper.h"
 #include "platform/signin/SignInProvider.h"
+#include "services/AppServices.h"
 #include "storage/TokenStore.h"
 #include "viewmodels/common/SignInWithAppleHelper.h"
 #include "viewmodels/login/LoginTexts.h"
@@ -23,22 +24,15 @@ DeviceInfo currentDevice()
 
 } // namespace
 
-AuthViewModel::AuthViewModel(QObject *parent) : AuthViewModel(defaultSignInProvider(), parent) {}
+AuthViewModel::AuthViewModel(QObject *parent) : AuthViewModel(LoginCalls::from(AppServices::current()), parent) {}
 
-AuthViewModel::AuthViewModel(std::shared_ptr<SignInProvider> provider, QObject *parent)
-    : LoginViewModelBase(1, parent), m_provider(std::move(provider))
+AuthViewModel::AuthViewModel(LoginCalls calls, QObject *parent) : LoginViewModelBase(1, std::move(calls), parent)
 {
     m_timer.setSingleShot(true);
     connect(&m_timer, &QTimer::timeout, this, [this] { poll(m_generation); });
 }
 
 AuthViewModel::~AuthViewModel() = default;
-
-void AuthViewModel::setPollIntervalForTesting(std::chrono::milliseconds interval) { m_interval = interval; }
-
-void AuthViewModel::setClockForTesting(Clock clock) { m_clock = std::move(clock); }
-
-QDateTime AuthViewModel::now() const { return m_clock ? m_clock() : QDateTime::currentDateTimeUtc(); }
 
 QString AuthViewModel::code() const
 {
@@ -52,7 +46,7 @@ QString AuthViewModel::url() const
     return model && model->url ? *model->url : QString();
 }
 
-bool AuthViewModel::platformSignInAvailable() const { return m_provider && m_provider->isAvailable(); }
+bool AuthViewModel::platformSignInAvailable() const { return calls().signIn && calls().signIn->isAvailable(); }
 
 QString AuthViewModel::codeUrl(const QString &code)
 {
@@ -87,7 +81,7 @@ void AuthViewModel::appear()
     if (m_state.isIdle() || (m_state.value() && expired()))
         loadCode(m_generation);
     else if (m_state.value())
-        scheduleNext(m_interval);
+        scheduleNext(calls().pollInterval);
 }
 
 void AuthViewModel::disappear()
@@ -149,7 +143,7 @@ QCoro::Task<> AuthViewModel::loadCode(quint64 generation)
             co_return;
         }
     }
-    scheduleNext(m_interval);
+    scheduleNext(calls().pollInterval);
 }
 
 QCoro::Task<> AuthViewModel::poll(quint64 generation)
@@ -175,7 +169,7 @@ QCoro::Task<> AuthViewModel::poll(quint64 generation)
         if (!codeGone) {
             // A failed poll loses nothing: the next one asks again.
             qInfo().noquote() << "Error when check device code status";
-            scheduleNext(m_interval);
+            scheduleNext(calls().pollInterval);
             co_return;
         }
     }
@@ -187,7 +181,7 @@ QCoro::Task<> AuthViewModel::poll(quint64 generation)
         co_return;
     m_requestRunning = false;
     if (!tokens) {
-        scheduleNext(m_interval);
+        scheduleNext(calls().pollInterval);
         co_return;
     }
     m_timer.stop();
@@ -215,7 +209,7 @@ QCoro::Task<> AuthViewModel::platformSignIn()
     setMessage({});
     QString identityToken;
     {
-        auto *helper = new SignInWithAppleHelper(m_provider, this);
+        auto *helper = new SignInWithAppleHelper(calls().signIn, this);
         try {
             const SignInWithAppleResult result = co_await helper->startSignInWithAppleFlow();
             identityToken = result.token;

@@ -31,17 +31,11 @@ class AuthViewModel : public quenvia::LoginViewModelBase
     Q_PROPERTY(bool polling READ isPolling NOTIFY pollingChanged)
 
 public:
-    static constexpr std::chrono::milliseconds pollInterval{5000};
-    using Clock = std::function<QDateTime()>;
 
+    // On the services the app runs on (AppServices::current()).
     explicit AuthViewModel(QObject *parent = nullptr);
-    // Signs in with the given platform account provider.
-    AuthViewModel(std::shared_ptr<SignInProvider> provider, QObject *parent = nullptr);
+    explicit AuthViewModel(LoginCalls calls, QObject *parent = nullptr);
     ~AuthViewModel() override;
-
-    // Tests: the poll's pace and the clock that decides when a code has expired.
-    void setPollIntervalForTesting(std::chrono::milliseconds interval);
-    void setClockForTesting(Clock clock);
 
     const ViewModelState<AuthModel> &state() const { return m_state; }
     ViewModelStatus::Status status() const { return m_state.status(); }
@@ -76,16 +70,12 @@ private:
     void setState(ViewModelState<AuthModel> state);
     void scheduleNext(std::chrono::milliseconds delay);
     bool expired() const;
-    QDateTime now() const;
     // A child that owns the poll's requests: dropping it aborts them.
     QObject *requestOwner();
 
-    std::shared_ptr<SignInProvider> m_provider;
     ViewModelState<AuthModel> m_state;
     QDateTime m_expireDate;
-    Clock m_clock;
     QTimer m_timer;
-    std::chrono::milliseconds m_interval = pollInterval;
     // Moves on at every disappearance: work started before it is dropped.
     quint64 m_generation = 0;
     bool m_active = false;

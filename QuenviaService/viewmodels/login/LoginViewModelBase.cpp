@@ -15,7 +15,15 @@
 
 namespace quenvia {
 
-LoginViewModelBase::LoginViewModelBase(int popCount, QObject *parent) : QObject(parent), m_popCount(popCount) {}
+LoginViewModelBase::LoginViewModelBase(int popCount, LoginCalls calls, QObject *parent)
+    : QObject(parent), m_popCount(popCount), m_calls(std::move(calls))
+{
+}
+
+QDateTime LoginViewModelBase::now() const
+{
+    return m_calls.clock ? m_calls.clock() : QDateTime::currentDateTimeUtc();
+}
 
 void LoginViewModelBase::setCoordinator(NavigationCoordinator *coordinator)
 {

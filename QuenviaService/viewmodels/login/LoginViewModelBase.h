@@ -2,6 +2,7 @@
 #include "dto/auth/JwtTokenResponse.h"
 #include "models/ProfileModel.h"
 #include "viewmodels/shell/NavigationCoordinator.h"
+#include "viewmodels/login/LoginCalls.h"
 #include "viewmodels/shell/UserInfo.h"
 
 #include <QObject>
@@ -62,7 +63,10 @@ Q_SIGNALS:
 
 protected:
     // popCount: how many screens a successful sign-in closes.
-    LoginViewModelBase(int popCount, QObject *parent);
+    LoginViewModelBase(int popCount, LoginCalls calls, QObject *parent);
+
+    const LoginCalls &calls() const { return m_calls; }
+    QDateTime now() const;
 
     void setBusy(bool busy);
     void setMessage(const QString &message);
@@ -86,6 +90,7 @@ private:
     QCoro::Task<> continueAsProfile();
 
     const int m_popCount;
+    const LoginCalls m_calls;
     QPointer<NavigationCoordinator> m_coordinator;
     QPointer<UserInfo> m_userInfo;
     bool m_busy = false;

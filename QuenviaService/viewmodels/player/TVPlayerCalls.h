@@ -14,12 +14,14 @@
 
 namespace quenvia {
 
+struct AppServices;
+
 // The service and client calls the live player is built from. Each takes the player as the owner of
-// its request (aborted when the player goes away) and throws ApiError on failure. api() gives the
-// real ones.
+// its request (aborted when the player goes away) and throws ApiError on failure. from() gives the
+// real ones over the services.
 struct TVPlayerCalls
 {
-    // The channel list, cached process-wide.
+    // The channel list, cached for the run.
     std::function<QCoro::Task<std::vector<ChannelModelPtr>>(QObject *owner)> allChannels;
     // The neighbour of a channel in the list, wrapping round; none when the list is empty.
     std::function<QCoro::Task<ChannelModelPtr>(QObject *owner, QUuid from)> nextChannel;
@@ -29,7 +31,7 @@ struct TVPlayerCalls
     // The programmes on air on the channels.
     std::function<QCoro::Task<std::vector<EpgModel>>(QObject *owner, std::vector<QUuid> channelIds)> onAir;
 
-    static TVPlayerCalls api();
+    static TVPlayerCalls from(const AppServices &services);
 };
 
 } // namespace quenvia

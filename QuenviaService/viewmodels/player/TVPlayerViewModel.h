@@ -62,8 +62,7 @@ public:
     static constexpr std::chrono::milliseconds loadBound{20000};
 
     // The player on the given engine (parented to the player when it has no parent) and calls.
-    explicit TVPlayerViewModel(PlaybackEngine *engine, TVPlayerCalls calls = TVPlayerCalls::api(),
-                               QObject *parent = nullptr);
+    TVPlayerViewModel(PlaybackEngine *engine, TVPlayerCalls calls, QObject *parent = nullptr);
     ~TVPlayerViewModel() override;
 
     // Looks the channel up in the list, publishes it, then loads its stream and programme.

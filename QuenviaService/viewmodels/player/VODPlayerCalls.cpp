@@ -24,7 +24,7 @@ QCoro::Task<bool> reportWatched(QObject *owner, QUuid assetId, qint64 totalDurat
 
 } // namespace
 
-VODPlayerCalls VODPlayerCalls::api()
+VODPlayerCalls VODPlayerCalls::from(const AppServices &)
 {
     VODPlayerCalls calls;
     calls.getAsset = [](QObject *owner, QUuid id) { return AssetApiClient(owner).getAsset(id); };

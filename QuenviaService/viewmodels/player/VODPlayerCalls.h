@@ -15,8 +15,10 @@
 
 namespace quenvia {
 
+struct AppServices;
+
 // The service and client calls the on-demand player is built from. Each takes the player as the
-// owner of its request (aborted when the player goes away). api() gives the real ones; tests replace
+// owner of its request (aborted when the player goes away). from() gives the real ones; tests replace
 // the parts they script (the token and subscription parts, which read the keychain).
 struct VODPlayerCalls
 {
@@ -40,7 +42,7 @@ struct VODPlayerCalls
     std::function<QCoro::Task<bool>()> refreshToken;
     std::function<bool()> hasSubscription;
 
-    static VODPlayerCalls api();
+    static VODPlayerCalls from(const AppServices &services);
 };
 
 } // namespace quenvia

@@ -7,7 +7,7 @@
 #include "extensions/TimeIntervalExtensions.h"
 #include "helpers/PlayerItemHelper.h"
 #include "platform/media/MediaAddress.h"
-#include "services/PlaybackEngineFactory.h"
+#include "services/AppServices.h"
 
 #include <QDebug>
 #include <QTimer>
@@ -45,7 +45,8 @@ bool isFinitePositive(double value)
 } // namespace
 
 VODPlayerViewModel::VODPlayerViewModel(QObject *parent)
-    : VODPlayerViewModel(createPlaybackEngine(), VODPlayerCalls::api(), parent)
+    : VODPlayerViewModel(AppServices::current().createEngine(nullptr), VODPlayerCalls::from(AppServices::current()),
+                         parent)
 {
 }
 

@@ -5,7 +5,7 @@
 #include "models/ProfileModel.h"
 #include "viewmodels/common/ProfileTexts.h"
 #include "viewmodels/profiles/ProfileSwitch.h"
-#include "viewmodels/shell/ServiceBindings.h"
+#include "services/AppServices.h"
 
 #include <QDebug>
 
@@ -21,13 +21,13 @@ QUuid profileIdFrom(const QString &text)
 } // namespace
 
 ProfilePinCodeViewModel::ProfilePinCodeViewModel(QObject *parent)
-    : ProfilePinCodeViewModel(serviceProfileSwitcher(), parent)
+    : ProfilePinCodeViewModel(ProfilesCalls::from(AppServices::current()), parent)
 {
 }
 
-ProfilePinCodeViewModel::ProfilePinCodeViewModel(UserInfo::ProfileSwitcher switcher, QObject *parent)
+ProfilePinCodeViewModel::ProfilePinCodeViewModel(ProfilesCalls calls, QObject *parent)
     : QObject(parent)
-    , m_switcher(std::move(switcher))
+    , m_calls(std::move(calls))
 {
     connect(&m_countdown, &ResendCountdown::secondsLeftChanged, this, [this] {
         Q_EMIT secondsLeftChanged();
@@ -266,7 +266,7 @@ QCoro::Task<> ProfilePinCodeViewModel::switchTo(QUuid profileId)
     }
     const ProfileModel model = ProfileModel::fromDto(*next);
     setBusy(true);
-    const bool switched = co_await deliverProfileSwitch(m_switcher, profileId);
+    const bool switched = co_await deliverProfileSwitch(m_calls.changeProfile, profileId);
     if (!self)
         co_return;
     setBusy(false);

@@ -1,4 +1,5 @@
 #pragma once
+#include "viewmodels/profiles/ProfilesCalls.h"
 #include "dto/account/ProfileDto.h"
 #include "viewmodels/common/DigitEntry.h"
 #include "viewmodels/common/DigitPadModel.h"
@@ -61,7 +62,7 @@ public:
     static constexpr int pinDigits = 4;
 
     explicit ProfilePinCodeViewModel(QObject *parent = nullptr);
-    ProfilePinCodeViewModel(UserInfo::ProfileSwitcher switcher, QObject *parent = nullptr);
+    explicit ProfilePinCodeViewModel(ProfilesCalls calls, QObject *parent = nullptr);
 
     ResendCountdown &countdown() { return m_countdown; }
 
@@ -137,7 +138,7 @@ private:
     void setBusy(bool busy);
     void setMessage(const QString &message);
 
-    UserInfo::ProfileSwitcher m_switcher;
+    ProfilesCalls m_calls;
     QPointer<NavigationCoordinator> m_coordinator;
     QPointer<UserInfo> m_userInfo;
     QUuid m_checkProfileId;

@@ -2,12 +2,12 @@
 
 namespace quenvia {
 
-QCoro::Task<bool> deliverProfileSwitch(UserInfo::ProfileSwitcher switcher, QUuid profileId)
+QCoro::Task<bool> deliverProfileSwitch(ProfilesCalls::ChangeProfile changeProfile, QUuid profileId)
 {
-    if (!switcher)
+    if (!changeProfile)
         co_return false;
     try {
-        co_return co_await switcher(profileId);
+        co_return co_await changeProfile(profileId);
     } catch (...) {
         co_return false;
     }

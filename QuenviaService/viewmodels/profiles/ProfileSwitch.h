@@ -1,5 +1,5 @@
 #pragma once
-#include "viewmodels/shell/UserInfo.h"
+#include "viewmodels/profiles/ProfilesCalls.h"
 
 #include <QCoroTask>
 #include <QUuid>
@@ -7,7 +7,7 @@
 namespace quenvia {
 
 // Asks the server to switch this device to the profile and waits for it:
-// true only when the switch was taken (a throwing or missing switcher is a failure).
-QCoro::Task<bool> deliverProfileSwitch(UserInfo::ProfileSwitcher switcher, QUuid profileId);
+// true only when the switch was taken (a throwing or missing call is a failure).
+QCoro::Task<bool> deliverProfileSwitch(ProfilesCalls::ChangeProfile changeProfile, QUuid profileId);
 
 } // namespace quenvia

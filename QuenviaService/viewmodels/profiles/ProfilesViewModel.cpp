@@ -3,20 +3,20 @@
 #include "api/AccountApiClient.h"
 #include "viewmodels/common/ProfileTexts.h"
 #include "viewmodels/profiles/ProfileSwitch.h"
-#include "viewmodels/shell/ServiceBindings.h"
+#include "services/AppServices.h"
 
 #include <QDebug>
 
 namespace quenvia {
 
 ProfilesViewModel::ProfilesViewModel(QObject *parent)
-    : ProfilesViewModel(serviceProfileSwitcher(), parent)
+    : ProfilesViewModel(ProfilesCalls::from(AppServices::current()), parent)
 {
 }
 
-ProfilesViewModel::ProfilesViewModel(UserInfo::ProfileSwitcher switcher, QObject *parent)
+ProfilesViewModel::ProfilesViewModel(ProfilesCalls calls, QObject *parent)
     : QObject(parent)
-    , m_switcher(std::move(switcher))
+    , m_calls(std::move(calls))
 {
 }
 
@@ -163,7 +163,7 @@ QCoro::Task<> ProfilesViewModel::switchTo(ProfileModel profile)
 {
     const QPointer<ProfilesViewModel> self(this);
     setBusy(true);
-    const bool switched = co_await deliverProfileSwitch(m_switcher, profile.id);
+    const bool switched = co_await deliverProfileSwitch(m_calls.changeProfile, profile.id);
     if (!self)
         co_return;
     setBusy(false);

@@ -1,4 +1,5 @@
 #pragma once
+#include "viewmodels/profiles/ProfilesCalls.h"
 #include "models/ProfileModel.h"
 #include "viewmodels/common/ViewModelState.h"
 #include "viewmodels/profiles/ProfileListModel.h"
@@ -38,9 +39,9 @@ class ProfilesViewModel : public QObject
     Q_PROPERTY(bool chosenHasPinCode READ chosenHasPinCode NOTIFY chosenChanged)
 
 public:
-    // Switches through the token store.
+    // On the services the app runs on (AppServices::current()).
     explicit ProfilesViewModel(QObject *parent = nullptr);
-    ProfilesViewModel(UserInfo::ProfileSwitcher switcher, QObject *parent = nullptr);
+    explicit ProfilesViewModel(ProfilesCalls calls, QObject *parent = nullptr);
 
     NavigationCoordinator *coordinator() const { return m_coordinator; }
     void setCoordinator(NavigationCoordinator *coordinator);
@@ -85,7 +86,7 @@ private:
     // Whether leaving the current profile needs its PIN code.
     bool currentIsLocked() const;
 
-    UserInfo::ProfileSwitcher m_switcher;
+    ProfilesCalls m_calls;
     QPointer<NavigationCoordinator> m_coordinator;
     QPointer<UserInfo> m_userInfo;
     ViewModelState<bool> m_state;

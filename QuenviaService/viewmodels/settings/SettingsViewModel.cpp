@@ -1,5 +1,7 @@
 #include "viewmodels/settings/SettingsViewModel.h"
 
+#include "services/AppServices.h"
+
 #include "api/AccountApiClient.h"
 #include "api/ApiError.h"
 #include "helpers/DeviceInfoHelper.h"
@@ -48,10 +50,13 @@ SettingsModel settingsFrom(const AccountDto &account, const QString &appVersion)
 
 } // namespace
 
-SettingsViewModel::SettingsViewModel(QObject *parent) : SettingsViewModel(defaultSignInProvider(), parent) {}
+SettingsViewModel::SettingsViewModel(QObject *parent)
+    : SettingsViewModel(SettingsCalls::from(AppServices::current()), parent)
+{
+}
 
-SettingsViewModel::SettingsViewModel(std::shared_ptr<SignInProvider> provider, QObject *parent)
-    : QObject(parent), m_provider(std::move(provider)), m_devices(this), m_appVersion(currentAppVersion())
+SettingsViewModel::SettingsViewModel(SettingsCalls calls, QObject *parent)
+    : QObject(parent), m_calls(std::move(calls)), m_devices(this), m_appVersion(currentAppVersion())
 {
 }
 
@@ -86,7 +91,7 @@ bool SettingsViewModel::isAppleConnected() const
 
 bool SettingsViewModel::platformAccountAvailable() const
 {
-    return m_provider && m_provider->isAvailable();
+    return m_calls.signIn && m_calls.signIn->isAvailable();
 }
 
 bool SettingsViewModel::canLinkPlatformAccount() const
@@ -218,7 +223,7 @@ QCoro::Task<> SettingsViewModel::runLink()
     QString identityToken;
     bool failed = false;
     {
-        auto *helper = new SignInWithAppleHelper(m_provider, this);
+        auto *helper = new SignInWithAppleHelper(m_calls.signIn, this);
         try {
             identityToken = (co_await helper->startSignInWithAppleFlow()).token;
         } catch (const SignInError &error) {

@@ -1,4 +1,5 @@
 #pragma once
+#include "viewmodels/settings/SettingsCalls.h"
 #include "models/SettingsModel.h"
 #include "viewmodels/common/ViewModelState.h"
 #include "viewmodels/settings/DeviceListModel.h"
@@ -45,8 +46,9 @@ class SettingsViewModel : public QObject
     Q_PROPERTY(QString message READ message NOTIFY messageChanged)
 
 public:
+    // On the services the app runs on (AppServices::current()).
     explicit SettingsViewModel(QObject *parent = nullptr);
-    SettingsViewModel(std::shared_ptr<SignInProvider> provider, QObject *parent = nullptr);
+    explicit SettingsViewModel(SettingsCalls calls, QObject *parent = nullptr);
     ~SettingsViewModel() override;
 
     NavigationCoordinator *coordinator() const { return m_coordinator; }
@@ -97,7 +99,7 @@ private:
     void setLinking(bool linking);
     void setMessage(const QString &message);
 
-    std::shared_ptr<SignInProvider> m_provider;
+    SettingsCalls m_calls;
     QPointer<NavigationCoordinator> m_coordinator;
     QPointer<UserInfo> m_userInfo;
     ViewModelState<SettingsModel> m_state;

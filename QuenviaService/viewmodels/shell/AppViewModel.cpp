@@ -1,9 +1,9 @@
 #include "viewmodels/shell/AppViewModel.h"
 
 #include "constants/MainSectionConst.h"
+#include "services/AppServices.h"
 
 #include "viewmodels/common/ProfileTexts.h"
-#include "viewmodels/shell/ServiceBindings.h"
 #include "storage/IdentityChanges.h"
 #include "storage/TokenStore.h"
 
@@ -12,14 +12,11 @@
 
 namespace quenvia {
 
-AppViewModel::AppViewModel(QObject *parent)
-    : AppViewModel(serviceRootLoader(), parent)
-{
-}
+AppViewModel::AppViewModel(QObject *parent) : AppViewModel(AppCalls::from(AppServices::current()), parent) {}
 
-AppViewModel::AppViewModel(std::shared_ptr<RootLoader> loader, QObject *parent)
+AppViewModel::AppViewModel(AppCalls calls, QObject *parent)
     : QObject(parent)
-    , m_loader(std::move(loader))
+    , m_calls(std::make_shared<const AppCalls>(std::move(calls)))
     , m_identityGeneration(TokenStore::identityGeneration())
 {
     connect(&IdentityChanges::instance(), &IdentityChanges::identityChanged, this, &AppViewModel::followIdentity);
@@ -40,7 +37,7 @@ void AppViewModel::followIdentity(const IdentityChange &change)
     m_lockedProfileId.reset();
     setSwitchMessage({});
     setState(ViewModelState<QList<ProfileModel>>::loading());
-    load(m_loader);
+    load(m_calls);
 }
 
 QList<ProfileModel> AppViewModel::profiles() const
@@ -94,7 +91,7 @@ void AppViewModel::setAlertMessage(const std::optional<QString> &message)
 
 void AppViewModel::loadData()
 {
-    load(m_loader);
+    load(m_calls);
 }
 
 void AppViewModel::retry()
@@ -107,10 +104,10 @@ void AppViewModel::selectProfile(int index)
     const QList<ProfileModel> list = profiles();
     if (m_switching || index < 0 || index >= list.size() || pinCodeNeeded(index))
         return;
-    switchTo(m_loader, list.at(index));
+    switchTo(m_calls, list.at(index));
 }
 
-QCoro::Task<> AppViewModel::switchTo(std::shared_ptr<RootLoader> loader, ProfileModel profile)
+QCoro::Task<> AppViewModel::switchTo(std::shared_ptr<const AppCalls> calls, ProfileModel profile)
 {
     const QPointer<AppViewModel> self(this);
     const quint64 generation = m_generation;
@@ -118,7 +115,7 @@ QCoro::Task<> AppViewModel::switchTo(std::shared_ptr<RootLoader> loader, Profile
     setSwitchMessage({});
     bool switched = false;
     try {
-        switched = co_await loader->changeProfile(profile.id);
+        switched = co_await calls->changeProfile(profile.id);
     } catch (...) {
         switched = false;
     }
@@ -129,7 +126,7 @@ QCoro::Task<> AppViewModel::switchTo(std::shared_ptr<RootLoader> loader, Profile
     if (generation != m_generation)
         co_return;
     // The child's interface must never show over a token that still names another profile.
-    if (!switched || loader->storedProfileId() != profile.id) {
+    if (!switched || calls->storedProfileId() != profile.id) {
         setSwitchMessage(ProfileTexts::switchFailed());
         co_return;
     }
@@ -195,9 +192,9 @@ void AppViewModel::setShowMainSectionTv()
     Q_EMIT isShowMainSectionTvChanged();
 }
 
-QCoro::Task<> AppViewModel::load(std::shared_ptr<RootLoader> loader)
+QCoro::Task<> AppViewModel::load(std::shared_ptr<const AppCalls> calls)
 {
-    // The loader is held by value so a request in flight outlives this object;
+    // The calls are held by value so a request in flight outlives this object;
     // the requests are owned by this object, so they end with it.
     QPointer<AppViewModel> self(this);
     const quint64 generation = ++m_generation;
@@ -209,7 +206,7 @@ QCoro::Task<> AppViewModel::load(std::shared_ptr<RootLoader> loader)
 
     std::vector<MainSectionDto> sections;
     try {
-        sections = co_await loader->getSections(this);
+        sections = co_await calls->getSections(this);
     } catch (...) {
         if (!current())
             co_return;
@@ -224,7 +221,7 @@ QCoro::Task<> AppViewModel::load(std::shared_ptr<RootLoader> loader)
             setShowMainSectionTv();
     }
 
-    if (!loader->isAuthorized()) {
+    if (!calls->isAuthorized()) {
         setState(State::loaded({}));
         setScreenState(ScreenState::Content);
         co_return;
@@ -232,7 +229,7 @@ QCoro::Task<> AppViewModel::load(std::shared_ptr<RootLoader> loader)
 
     std::vector<ProfileDto> dtos;
     try {
-        dtos = co_await loader->getProfiles(this);
+        dtos = co_await calls->getProfiles(this);
     } catch (...) {
         if (!current())
             co_return;
@@ -244,7 +241,7 @@ QCoro::Task<> AppViewModel::load(std::shared_ptr<RootLoader> loader)
         co_return;
 
     if (dtos.empty()) {
-        loader->logout();
+        calls->logout();
         setScreenState(ScreenState::Content);
         setState(State::loaded({}));
         co_return;
@@ -255,7 +252,7 @@ QCoro::Task<> AppViewModel::load(std::shared_ptr<RootLoader> loader)
         profiles.append(ProfileModel::fromDto(dto));
     // A restart must not open the lock of a child's profile.
     m_lockedProfileId.reset();
-    const std::optional<QUuid> stored = loader->storedProfileId();
+    const std::optional<QUuid> stored = calls->storedProfileId();
     for (const ProfileModel &profile : profiles)
         if (stored && profile.id == *stored && profile.isChild && profile.pinCode)
             m_lockedProfileId = profile.id;

@@ -1,5 +1,5 @@
 #pragma once
-#include "viewmodels/shell/RootLoader.h"
+#include "viewmodels/shell/AppCalls.h"
 #include "models/ProfileModel.h"
 #include "storage/Identity.h"
 #include "viewmodels/common/ViewModelState.h"
@@ -42,9 +42,9 @@ public:
     enum class ScreenState { Profiles, Content };
     Q_ENUM(ScreenState)
 
-    // Loads through the service's clients and token store.
+    // On the services the app runs on (AppServices::current()).
     explicit AppViewModel(QObject *parent = nullptr);
-    AppViewModel(std::shared_ptr<RootLoader> loader, QObject *parent = nullptr);
+    explicit AppViewModel(AppCalls calls, QObject *parent = nullptr);
 
     const ViewModelState<QList<ProfileModel>> &loadState() const { return m_state; }
     ViewModelStatus::Status state() const { return m_state.status(); }
@@ -100,15 +100,16 @@ Q_SIGNALS:
     void switchMessageChanged();
 
 private:
-    QCoro::Task<> load(std::shared_ptr<RootLoader> loader);
-    QCoro::Task<> switchTo(std::shared_ptr<RootLoader> loader, ProfileModel profile);
+    QCoro::Task<> load(std::shared_ptr<const AppCalls> calls);
+    QCoro::Task<> switchTo(std::shared_ptr<const AppCalls> calls, ProfileModel profile);
     void setSwitching(bool switching);
     void setSwitchMessage(const QString &message);
     void setState(ViewModelState<QList<ProfileModel>> state);
     void setShowMainSectionTv();
     void followIdentity(const IdentityChange &change);
 
-    std::shared_ptr<RootLoader> m_loader;
+    // Shared with the coroutines under way, which may outlive this object.
+    std::shared_ptr<const AppCalls> m_calls;
     // Moved on by every load; a load whose number is no longer current drops its answers.
     quint64 m_generation = 0;
     // The token store's identity generation the profiles were asked for under.

@@ -28,9 +28,6 @@ class UserInfo : public QObject
                    setCheckSubscriptionStatusUntilDate NOTIFY checkSubscriptionStatusUntilDateChanged)
 
 public:
-    // Asks the server to switch this device to a profile; true when it did.
-    using ProfileSwitcher = std::function<QCoro::Task<bool>(QUuid)>;
-
     // Signs out locally when who is watching becomes nobody (a sign-out, a
     // session the service refused).
     explicit UserInfo(QObject *parent = nullptr);

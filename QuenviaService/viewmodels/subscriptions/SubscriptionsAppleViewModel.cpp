@@ -2,6 +2,7 @@
 
 #include "viewmodels/subscriptions/SubscriptionsViewModel.h"
 #include "constants/StoreKitConst.h"
+#include "services/AppServices.h"
 #include "services/AuthService.h"
 #include "storage/TokenStore.h"
 
@@ -12,20 +13,20 @@
 
 namespace quenvia {
 
-StorePurchaseParts StorePurchaseParts::service()
+SubscriptionsAppleCalls SubscriptionsAppleCalls::from(const AppServices &services)
 {
-    return {defaultAppStore(), [] { return AuthService::refreshToken(); }, [] { return TokenStore::hasSubscription(); },
+    return {services.store, [] { return AuthService::refreshToken(); }, [] { return TokenStore::hasSubscription(); },
             [] { return TokenStore::getAccountId(); }};
 }
 
 SubscriptionsAppleViewModel::SubscriptionsAppleViewModel(QObject *parent)
-    : SubscriptionsAppleViewModel(StorePurchaseParts::service(), parent)
+    : SubscriptionsAppleViewModel(SubscriptionsAppleCalls::from(AppServices::current()), parent)
 {
 }
 
-SubscriptionsAppleViewModel::SubscriptionsAppleViewModel(StorePurchaseParts parts, QObject *parent)
+SubscriptionsAppleViewModel::SubscriptionsAppleViewModel(SubscriptionsAppleCalls calls, QObject *parent)
     : QObject(parent)
-    , m_parts(std::move(parts))
+    , m_calls(std::move(calls))
 {
 }
 
@@ -78,7 +79,7 @@ QCoro::Task<> SubscriptionsAppleViewModel::loadProducts(quint64 generation)
         ids << QString(id);
     std::vector<StoreProduct> products;
     try {
-        products = co_await m_parts.store->products(ids);
+        products = co_await m_calls.store->products(ids);
     } catch (...) {
         if (!self || generation != m_generation)
             co_return;
@@ -111,7 +112,7 @@ QCoro::Task<> SubscriptionsAppleViewModel::runPurchase(QString productId, quint6
     setPurchaseState(PurchaseState::Purchasing);
     m_attempts = 0;
 
-    const std::optional<QString> account = m_parts.accountId();
+    const std::optional<QString> account = m_calls.accountId();
     const QUuid accountToken = account ? QUuid::fromString(*account) : QUuid();
     if (accountToken.isNull()) {
         qInfo().noquote() << "Error when purchase: no account";
@@ -121,7 +122,7 @@ QCoro::Task<> SubscriptionsAppleViewModel::runPurchase(QString productId, quint6
 
     PurchaseResult result;
     try {
-        result = co_await m_parts.store->purchase(productId, accountToken);
+        result = co_await m_calls.store->purchase(productId, accountToken);
     } catch (const StoreError &) {
         if (!stillHere())
             co_return;
@@ -150,7 +151,7 @@ QCoro::Task<> SubscriptionsAppleViewModel::runPurchase(QString productId, quint6
         co_return;
     }
     try {
-        co_await m_parts.store->finish(*result.transaction);
+        co_await m_calls.store->finish(*result.transaction);
     } catch (const StoreError &) {
         qInfo().noquote() << "Error when finish transaction";
     }
@@ -159,10 +160,10 @@ QCoro::Task<> SubscriptionsAppleViewModel::runPurchase(QString productId, quint6
 
     setPurchaseState(PurchaseState::Verifying);
     for (m_attempts = 1; m_attempts <= maxConfirmationAttempts; ++m_attempts) {
-        co_await m_parts.refreshToken();
+        co_await m_calls.refreshToken();
         if (!stillHere())
             co_return;
-        if (m_parts.hasSubscription()) {
+        if (m_calls.hasSubscription()) {
             setPurchaseState(PurchaseState::None);
             Q_EMIT purchaseConfirmed(SubscriptionsViewModel::refreshWindowEnd());
             co_return;

@@ -16,16 +16,18 @@
 
 namespace quenvia {
 
-// What the app-store purchase needs besides the store; the defaults go
-// through the token store.
-struct StorePurchaseParts
+struct AppServices;
+
+// What the app-store purchase needs: the services' store, and the token
+// store's renewal and claims.
+struct SubscriptionsAppleCalls
 {
     std::shared_ptr<AppStore> store;
     std::function<QCoro::Task<bool>()> refreshToken;
     std::function<bool()> hasSubscription;
     std::function<std::optional<QString>()> accountId;
 
-    static StorePurchaseParts service();
+    static SubscriptionsAppleCalls from(const AppServices &services);
 };
 
 // The app-store plans of the subscription screen and their purchase: the
@@ -58,11 +60,11 @@ public:
     static constexpr int maxConfirmationAttempts = 30;
 
     explicit SubscriptionsAppleViewModel(QObject *parent = nullptr);
-    SubscriptionsAppleViewModel(StorePurchaseParts parts, QObject *parent = nullptr);
+    SubscriptionsAppleViewModel(SubscriptionsAppleCalls calls, QObject *parent = nullptr);
 
     const ViewModelState<std::vector<SubscriptionAppleModel>> &state() const { return m_state; }
     ViewModelStatus::Status status() const { return m_state.status(); }
-    bool isAvailable() const { return m_parts.store && m_parts.store->isAvailable(); }
+    bool isAvailable() const { return m_calls.store && m_calls.store->isAvailable(); }
     SubscriptionPlanListModel *plans() { return &m_plans; }
     PurchaseState purchaseState() const { return m_purchaseState; }
     QString purchaseMessage() const { return m_purchaseMessage; }
@@ -90,7 +92,7 @@ private:
     QCoro::Task<> runPurchase(QString productId, quint64 generation);
     void setPurchaseState(PurchaseState state, QString message = {});
 
-    StorePurchaseParts m_parts;
+    SubscriptionsAppleCalls m_calls;
     ViewModelState<std::vector<SubscriptionAppleModel>> m_state;
     SubscriptionPlanListModel m_plans;
     PurchaseState m_purchaseState = PurchaseState::None;

@@ -4,6 +4,7 @@
 #include "api/AuthApiClient.h"
 #include "api/SubscriptionApiClient.h"
 #include "constants/UrlsConst.h"
+#include "services/AppServices.h"
 #include "services/AuthService.h"
 #include "storage/TokenStore.h"
 
@@ -42,22 +43,22 @@ QString trialText(const SubscriptionQuenviaModel &plan)
 
 } // namespace
 
-SubscriptionsParts SubscriptionsParts::service()
+SubscriptionsCalls SubscriptionsCalls::from(const AppServices &)
 {
     return {loadOffersFromService, onetimeTokenFromService, statusFromService, [] { return AuthService::refreshToken(); },
             [] { return TokenStore::isAuthorized(); }};
 }
 
 SubscriptionsViewModel::SubscriptionsViewModel(QObject *parent)
-    : SubscriptionsViewModel(SubscriptionsParts::service(), parent)
+    : SubscriptionsViewModel(SubscriptionsCalls::from(AppServices::current()), parent)
 {
     const QLocale system;
     m_english = system.language() == QLocale::English;
 }
 
-SubscriptionsViewModel::SubscriptionsViewModel(SubscriptionsParts parts, QObject *parent)
+SubscriptionsViewModel::SubscriptionsViewModel(SubscriptionsCalls calls, QObject *parent)
     : QObject(parent)
-    , m_parts(std::move(parts))
+    , m_calls(std::move(calls))
     , m_webLink(UrlsConst::siteUrl)
 {
     m_pollTimer.setInterval(std::chrono::seconds(5));
@@ -119,7 +120,7 @@ void SubscriptionsViewModel::setState(ViewModelState<SubscriptionModel> state)
 void SubscriptionsViewModel::updateStatusChecks()
 {
     const bool wanted = m_visible && !m_activated && m_state.value() && !m_state.value()->hasActiveSubscription
-        && !m_statusUris.isEmpty() && m_parts.isAuthorized();
+        && !m_statusUris.isEmpty() && m_calls.isAuthorized();
     if (wanted == m_pollTimer.isActive())
         return;
     if (wanted)
@@ -137,7 +138,7 @@ QCoro::Task<> SubscriptionsViewModel::load(quint64 generation)
 
     std::vector<SubscriptionDto> offers;
     try {
-        offers = co_await m_parts.loadOffers();
+        offers = co_await m_calls.loadOffers();
     } catch (...) {
         if (!self || generation != m_generation)
             co_return;
@@ -149,9 +150,9 @@ QCoro::Task<> SubscriptionsViewModel::load(quint64 generation)
         co_return;
 
     std::optional<OnetimeTokenResponse> token;
-    if (m_parts.isAuthorized()) {
+    if (m_calls.isAuthorized()) {
         try {
-            token = co_await m_parts.onetimeToken();
+            token = co_await m_calls.onetimeToken();
         } catch (...) {
             if (!self || generation != m_generation)
                 co_return;
@@ -197,7 +198,7 @@ QCoro::Task<> SubscriptionsViewModel::checkStatus(quint64 generation)
     const QStringList uris = m_statusUris;
     for (const QString &uri : uris) {
         try {
-            const SubscriptionStatusDto answer = co_await m_parts.status(uri);
+            const SubscriptionStatusDto answer = co_await m_calls.status(uri);
             if (!self || generation != m_generation)
                 co_return;
             m_statusErrorLogged = false;
@@ -224,7 +225,7 @@ QCoro::Task<> SubscriptionsViewModel::checkStatus(quint64 generation)
     const QDateTime checkUntil = refreshWindowEnd();
     // The new token carries the subscription; the pages opened next get it.
     try {
-        co_await m_parts.refreshToken();
+        co_await m_calls.refreshToken();
     } catch (...) {
         // The pages renew the token themselves within the window.
     }

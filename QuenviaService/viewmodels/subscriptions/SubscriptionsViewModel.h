@@ -18,9 +18,11 @@
 
 namespace quenvia {
 
-// What the subscription screen needs of the service; the defaults go through
-// the API clients and the token store.
-struct SubscriptionsParts
+struct AppServices;
+
+// What the subscription screen needs of the service; from() gives the API
+// clients and the token store.
+struct SubscriptionsCalls
 {
     std::function<QCoro::Task<std::vector<SubscriptionDto>>()> loadOffers;
     std::function<QCoro::Task<OnetimeTokenResponse>()> onetimeToken;
@@ -28,7 +30,7 @@ struct SubscriptionsParts
     std::function<QCoro::Task<bool>()> refreshToken;
     std::function<bool()> isAuthorized;
 
-    static SubscriptionsParts service();
+    static SubscriptionsCalls from(const AppServices &services);
 };
 
 // Behind the subscription screen: the service's plans with their prices, the
@@ -47,7 +49,7 @@ class SubscriptionsViewModel : public QObject
 
 public:
     explicit SubscriptionsViewModel(QObject *parent = nullptr);
-    SubscriptionsViewModel(SubscriptionsParts parts, QObject *parent = nullptr);
+    SubscriptionsViewModel(SubscriptionsCalls calls, QObject *parent = nullptr);
 
     const ViewModelState<SubscriptionModel> &state() const { return m_state; }
     ViewModelStatus::Status status() const { return m_state.status(); }
@@ -88,7 +90,7 @@ private:
     void setState(ViewModelState<SubscriptionModel> state);
     void updateStatusChecks();
 
-    SubscriptionsParts m_parts;
+    SubscriptionsCalls m_calls;
     ViewModelState<SubscriptionModel> m_state;
     SubscriptionPlanListModel m_plans;
     QStringList m_statusUris;

@@ -1,7 +1,7 @@
 #include "viewmodels/tv/TVViewModel.h"
 
 #include "api/EpgApiClient.h"
-#include "services/ChannelService.h"
+#include "services/AppServices.h"
 #include "services/EpgService.h"
 
 #include <QDebug>
@@ -10,10 +10,12 @@
 
 namespace quenvia {
 
-TVViewModel::TVViewModel(QObject *parent)
-    : QObject(parent), m_channels(new ChannelRowModel(this))
+TVViewModel::TVViewModel(QObject *parent) : TVViewModel(TVCalls::from(AppServices::current()), parent) {}
+
+TVViewModel::TVViewModel(TVCalls calls, QObject *parent)
+    : QObject(parent), m_calls(std::move(calls)), m_channels(new ChannelRowModel(this))
 {
-    m_timer.setInterval(refreshInterval);
+    m_timer.setInterval(m_calls.refreshInterval);
     connect(&m_timer, &QTimer::timeout, this, [this] {
         qInfo().noquote() << "timer fired";
         loadChannels();
@@ -53,7 +55,7 @@ QCoro::Task<void> TVViewModel::runLoad(QPointer<TVViewModel> self, quint64 gener
     const auto current = [&] { return self && self->m_generation == generation; };
     std::vector<ChannelModelPtr> channels;
     try {
-        channels = co_await ChannelService(self.data()).getAllChannels();
+        channels = co_await self->m_calls.allChannels(self.data());
     } catch (...) {
         if (!current())
             co_return;

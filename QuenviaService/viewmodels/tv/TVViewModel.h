@@ -3,6 +3,7 @@
 #include "models/TvListModel.h"
 #include "viewmodels/common/ChannelRowModel.h"
 #include "viewmodels/common/ViewModelState.h"
+#include "viewmodels/tv/TVCalls.h"
 
 #include <QObject>
 #include <QPointer>
@@ -16,7 +17,8 @@
 namespace quenvia {
 
 // The TV tab's state: the live channels with the programme each has on air. While the tab is
-// on screen with its list (`active` and loaded) the list is reloaded every minute; a reset
+// on screen with its list (`active` and loaded) the list is reloaded every minute (the calls'
+// refresh interval); a reset
 // (the tab was left) drops every load still under way.
 class TVViewModel : public QObject
 {
@@ -26,9 +28,9 @@ class TVViewModel : public QObject
     Q_PROPERTY(quenvia::ChannelRowModel *channels READ channels CONSTANT)
 
 public:
-    static constexpr std::chrono::milliseconds refreshInterval{60000};
-
+    // On the services the app runs on (AppServices::current()).
     explicit TVViewModel(QObject *parent = nullptr);
+    explicit TVViewModel(TVCalls calls, QObject *parent = nullptr);
 
     const ViewModelState<TvListModel> &state() const { return m_state; }
     ViewModelStatus::Status status() const { return m_state.status(); }
@@ -49,9 +51,6 @@ public:
     // Each channel takes the first programme of its id, or none.
     static void mergePrograms(const std::vector<ChannelModelPtr> &channels, const std::vector<EpgModel> &programs);
 
-    // Tests run the timer faster.
-    void setRefreshIntervalForTesting(std::chrono::milliseconds interval) { m_timer.setInterval(interval); }
-
 Q_SIGNALS:
     void stateChanged();
     void activeChanged();
@@ -61,6 +60,7 @@ private:
     void setState(ViewModelState<TvListModel> state);
     void updateTimer();
 
+    TVCalls m_calls;
     ViewModelState<TvListModel> m_state;
     bool m_active = false;
     QTimer m_timer;

@@ -25,7 +25,7 @@ public Q_SLOTS:
         // Every run starts with a cold picture cache.
         QDir(QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + QStringLiteral("/pictures"))
             .removeRecursively();
-        quenvia::TlsTrust::addCaCertificatesFromFile(quenvia::test::caCertificatePath());
+        quenvia::TlsTrust::shared()->addCaCertificatesFromFile(quenvia::test::caCertificatePath());
         m_server = std::make_unique<quenvia::test::ScriptedServer>();
     }
     void qmlEngineAvailable(QQmlEngine *engine)

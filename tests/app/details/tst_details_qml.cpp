@@ -1,7 +1,7 @@
 // The detail pages walked with the remote's keys inside the content root, against the demo back end.
 #include "TestKeychains.h"
 #include "ApiTestSupport.h"
-#include "FakeRootLoader.h"
+#include "FakeAppCalls.h"
 
 #include "api/BookmarksApiClient.h"
 #include "demo/DemoBackend.h"
@@ -43,7 +43,7 @@ public:
     {
         quenvia::AuthService::logout();
         quenvia::FavoritesService::clearStoredFavorites();
-        auto loader = std::make_shared<quenvia::test::FakeRootLoader>();
+        auto loader = std::make_shared<quenvia::test::FakeAppCalls>();
         loader->sectionUris = {QStringLiteral("tv")};
         loader->delay = std::chrono::milliseconds(0);
         loader->authorized = signedIn;
@@ -55,7 +55,7 @@ public:
             loader->profiles.push_back(quenvia::ProfileDto{QUuid::fromString(profile), QStringLiteral("Андрей"),
                                                            std::nullopt, false, std::nullopt, std::nullopt});
         }
-        auto *viewModel = new quenvia::AppViewModel(loader, this);
+        auto *viewModel = new quenvia::AppViewModel(quenvia::test::appCalls(loader), this);
         viewModel->loadData();
         return viewModel;
     }
@@ -118,7 +118,7 @@ public Q_SLOTS:
         QStandardPaths::setTestModeEnabled(true);
         // A box whose keyring works (in the test's memory).
         quenvia::test::useWorkingKeychain();
-        quenvia::TlsTrust::addCaCertificatesFromFile(quenvia::test::caCertificatePath());
+        quenvia::TlsTrust::shared()->addCaCertificatesFromFile(quenvia::test::caCertificatePath());
         m_fixtures = std::make_unique<Fixtures>();
         quenvia::BaseApiClient::setBaseUrl(m_fixtures->server.baseUrl());
     }

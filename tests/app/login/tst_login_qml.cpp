@@ -1,5 +1,6 @@
 // The sign-in screens inside the content root, against the demo back end over
 // loopback HTTPS. Set QUENVIA_SHOTS_DIR to keep a picture of each screen.
+#include "ApiTestSupport.h"
 #include "TestKeychains.h"
 #include "ScriptedServer.h"
 #include "TestPaths.h"
@@ -11,7 +12,8 @@
 #include "shell/RemoteKeyMap.h"
 #include "viewmodels/login/AuthPhoneCodeViewModel.h"
 #include "viewmodels/shell/AppViewModel.h"
-#include "viewmodels/shell/ServiceBindings.h"
+#include "services/AppServices.h"
+#include "viewmodels/shell/AppCalls.h"
 
 #include <demo/DemoBackend.h>
 
@@ -36,8 +38,7 @@ public:
     LoginPeer()
     {
         QStandardPaths::setTestModeEnabled(true);
-        quenvia::TlsTrust::addCaCertificatesFromFile(quenvia::test::caCertificatePath());
-        quenvia::BaseApiClient::setBaseUrl(m_server.baseUrl());
+        quenvia::test::useServices(m_server);
     }
 
     // A first start: no stored pair, a root view model loaded against the back end.
@@ -45,9 +46,8 @@ public:
     {
         quenvia::KeychainHelper::standard().remove(quenvia::KeychainHelper::keychainService(),
                                                    quenvia::KeychainHelper::authAccount());
-        quenvia::TokenStore::resetCachesForTesting();
-        quenvia::AuthPhoneCodeViewModel::forgetSentCodesForTesting();
-        auto *viewModel = new quenvia::AppViewModel(quenvia::serviceRootLoader(), this);
+        quenvia::test::newRun();
+        auto *viewModel = new quenvia::AppViewModel(quenvia::AppCalls::from(quenvia::AppServices::current()), this);
         viewModel->loadData();
         return viewModel;
     }

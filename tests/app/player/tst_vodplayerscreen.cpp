@@ -126,7 +126,7 @@ private Q_SLOTS:
     {
         m_server = std::make_unique<ScriptedServer>(true);
         qputenv("QUENVIA_CA_BUNDLE", caCertificatePath().toUtf8());
-        QVERIFY(TlsTrust::addCaCertificatesFromFile(caCertificatePath()));
+        QVERIFY(TlsTrust::shared()->addCaCertificatesFromFile(caCertificatePath()));
         BaseApiClient::setBaseUrl(m_server->baseUrl());
         auto *demo = m_server->demo();
         demo->setSubscribed(devserver::DemoBackend::kDemoPhone, true);

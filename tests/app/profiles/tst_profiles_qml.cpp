@@ -1,6 +1,7 @@
 // The profile list, the PIN code screen and the start-up picker's PIN code,
 // walked with the remote's keys against the demo back end over loopback HTTPS.
 // Set QUENVIA_SHOTS_DIR to keep a picture of each screen.
+#include "ApiTestSupport.h"
 #include "TestKeychains.h"
 #include "ScriptedServer.h"
 #include "TestPaths.h"
@@ -12,7 +13,8 @@
 #include "storage/TokenStore.h"
 #include "shell/RemoteKeyMap.h"
 #include "viewmodels/shell/AppViewModel.h"
-#include "viewmodels/shell/ServiceBindings.h"
+#include "services/AppServices.h"
+#include "viewmodels/shell/AppCalls.h"
 
 #include <demo/DemoBackend.h>
 
@@ -35,7 +37,6 @@ public:
     ProfilesPeer()
     {
         QStandardPaths::setTestModeEnabled(true);
-        quenvia::TlsTrust::addCaCertificatesFromFile(quenvia::test::caCertificatePath());
     }
 
     // A start of the app signed in on the demo account as that profile, with
@@ -43,13 +44,12 @@ public:
     Q_INVOKABLE quenvia::AppViewModel *startAs(const QString &profileName)
     {
         m_server = std::make_unique<quenvia::test::ScriptedServer>(true);
-        quenvia::BaseApiClient::setBaseUrl(m_server->baseUrl());
-        quenvia::TokenStore::resetCachesForTesting();
+        quenvia::test::useServices(*m_server);
         const auto pair = m_server->demo()->signIn(devserver::DemoBackend::kDemoPhone,
                                                    profileId(profileName).toStdString());
         quenvia::TokenStore::saveAuthInfo(QString::fromStdString(pair.accessToken),
                                            QString::fromStdString(pair.refreshToken));
-        auto *viewModel = new quenvia::AppViewModel(quenvia::serviceRootLoader(), this);
+        auto *viewModel = new quenvia::AppViewModel(quenvia::AppCalls::from(quenvia::AppServices::current()), this);
         viewModel->loadData();
         return viewModel;
     }

@@ -3,7 +3,7 @@
 #include "viewmodels/shell/UserInfo.h"
 #include "shell/RemoteKeyMap.h"
 
-#include "FakeRootLoader.h"
+#include "FakeAppCalls.h"
 
 #include <QCoroTask>
 #include <QGuiApplication>
@@ -18,7 +18,7 @@ Q_IMPORT_QML_PLUGIN(QuenviaPlugin)
 
 namespace {
 
-using FixedLoader = quenvia::test::FakeRootLoader;
+using FixedLoader = quenvia::test::FakeAppCalls;
 
 // Answers the start-up load at once, with the TV section, as signed in when there are profiles.
 std::shared_ptr<FixedLoader> fixedLoader(const QStringList &names, bool child)
@@ -47,7 +47,7 @@ public:
     {
         auto loader = fixedLoader(names, true);
         m_lastLoader = loader;
-        auto *viewModel = new quenvia::AppViewModel(loader, this);
+        auto *viewModel = new quenvia::AppViewModel(quenvia::test::appCalls(loader), this);
         viewModel->loadData();
         return viewModel;
     }
@@ -58,7 +58,7 @@ public:
         auto loader = fixedLoader(names, false);
         loader->failFirstSections = 1;
         m_lastLoader = loader;
-        return new quenvia::AppViewModel(loader, this);
+        return new quenvia::AppViewModel(quenvia::test::appCalls(loader), this);
     }
 
     // Switches the current user to a child's profile, as the profile list does.

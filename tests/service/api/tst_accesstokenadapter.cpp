@@ -184,7 +184,7 @@ private Q_SLOTS:
         }
         // Each refresh spent the refresh token before it; the newest is stored.
         QCOMPARE(peer.server.count("POST", refreshPath), 3);
-        TokenStore::resetCachesForTesting();
+        newRun();
         peer.backend.expireAccessTokens();
         QVERIFY(QCoro::waitFor(probe()).ok);
         QVERIFY(TokenStore::isAuthorized());

@@ -1,6 +1,5 @@
 #include <QTest>
 
-#include "api/ApiClock.h"
 #include "api/BaseApiClient.h"
 
 
@@ -9,6 +8,11 @@ using namespace quenvia;
 namespace {
 
 const QDateTime fixedNow(QDate(2030, 5, 6), QTime(7, 8, 9, 10), Qt::UTC);
+
+QDateTime fixedClock()
+{
+    return fixedNow;
+}
 
 QDateTime utc(int y, int mo, int d, int h, int mi, int s, int ms = 0)
 {
@@ -33,15 +37,6 @@ class TstApiDateRule : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
-    void initTestCase()
-    {
-        ApiClock::setForTesting([] { return fixedNow; });
-    }
-    void cleanupTestCase()
-    {
-        ApiClock::setForTesting({});
-    }
-
     void forms_data()
     {
         QTest::addColumn<QByteArray>("json");
@@ -81,7 +76,7 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, json);
         QFETCH(QDateTime, expected);
-        const auto date = BaseApiClient::decodeDate(Json::parse(json.toStdString()));
+        const auto date = BaseApiClient::decodeDate(Json::parse(json.toStdString()), fixedClock);
         QVERIFY(date);
         QCOMPARE(date->toUTC(), expected);
     }
@@ -90,7 +85,7 @@ private Q_SLOTS:
     // date alone is midnight on the device's clock, not in UTC.
     void calendarDateIsLocalMidnight()
     {
-        const auto date = BaseApiClient::decodeDate(Json("2024-03-01"));
+        const auto date = BaseApiClient::decodeDate(Json("2024-03-01"), fixedClock);
         QVERIFY(date);
         QCOMPARE(date->toUTC(), utc(2024, 2, 29, 21, 0, 0));
         QCOMPARE(*date, QDate(2024, 3, 1).startOfDay());
@@ -108,29 +103,29 @@ private Q_SLOTS:
     void rejected()
     {
         QFETCH(QByteArray, json);
-        QVERIFY(!BaseApiClient::decodeDate(Json::parse(json.toStdString())));
+        QVERIFY(!BaseApiClient::decodeDate(Json::parse(json.toStdString()), fixedClock));
     }
 
     void inAnAnswer()
     {
-        const auto both = decodeJson<Dated>(R"({"at":60,"maybe":"2024-03-01T12:30:45.123Z"})", BaseApiClient::dateRule());
+        const DateRule rule = BaseApiClient::dateRule(fixedClock);
+        const auto both = decodeJson<Dated>(R"({"at":60,"maybe":"2024-03-01T12:30:45.123Z"})", rule);
         QCOMPARE(both.at, utc(1970, 1, 1, 0, 1, 0));
         QCOMPARE(*both.maybe, utc(2024, 3, 1, 12, 30, 45, 123));
-        QVERIFY(!decodeJson<Dated>(R"({"at":1,"maybe":null})", BaseApiClient::dateRule()).maybe);
-        QVERIFY_THROWS_EXCEPTION(DecodingError, decodeJson<Dated>(R"({"at":null})", BaseApiClient::dateRule()));
-        QVERIFY_THROWS_EXCEPTION(DecodingError, decodeJson<Dated>(R"({"at":true})", BaseApiClient::dateRule()));
+        QVERIFY(!decodeJson<Dated>(R"({"at":1,"maybe":null})", rule).maybe);
+        QVERIFY_THROWS_EXCEPTION(DecodingError, decodeJson<Dated>(R"({"at":null})", rule));
+        QVERIFY_THROWS_EXCEPTION(DecodingError, decodeJson<Dated>(R"({"at":true})", rule));
         QVERIFY_THROWS_EXCEPTION(DecodingError,
-                                 decodeJson<Dated>(R"({"at":1,"maybe":false})", BaseApiClient::dateRule()));
+                                 decodeJson<Dated>(R"({"at":1,"maybe":false})", rule));
     }
 
     void unreadableTextTakesTheDecodingMoment()
     {
         QDateTime clock = fixedNow;
-        ApiClock::setForTesting([&clock] { return clock; });
-        const auto first = decodeJson<Dated>(R"({"at":"soon"})", BaseApiClient::dateRule());
+        const DateRule rule = BaseApiClient::dateRule([&clock] { return clock; });
+        const auto first = decodeJson<Dated>(R"({"at":"soon"})", rule);
         clock = clock.addSecs(1);
-        const auto second = decodeJson<Dated>(R"({"at":"soon"})", BaseApiClient::dateRule());
-        ApiClock::setForTesting([] { return fixedNow; });
+        const auto second = decodeJson<Dated>(R"({"at":"soon"})", rule);
         QCOMPARE(first.at.secsTo(second.at), 1);
     }
 };

@@ -60,11 +60,14 @@ class TstTlsTrust : public QObject
     Q_OBJECT
     ScriptedServer m_server;
     QTemporaryDir m_dir;
+    // Each test starts with the trust a new run of the app makes: it reads the bundle setting anew.
+    std::shared_ptr<TlsTrust> m_trust;
 
     // A fresh session each time: a manager reuses a verified connection.
     HttpResponse get()
     {
         HttpSession session;
+        session.setTrust(m_trust);
         HttpRequest request;
         request.request.setUrl(QUrl(m_server.baseUrl() + QStringLiteral("v1/ping")));
         request.description = QStringLiteral("GET v1/ping");
@@ -76,12 +79,11 @@ private Q_SLOTS:
     {
         m_server.on("GET", "/v1/ping", json("{}"));
         qunsetenv("QUENVIA_CA_BUNDLE");
-        TlsTrust::resetForTesting();
+        m_trust = std::make_shared<TlsTrust>();
     }
     void cleanupTestCase()
     {
         qunsetenv("QUENVIA_CA_BUNDLE");
-        TlsTrust::resetForTesting();
     }
 
     void bundle_data()
@@ -145,23 +147,23 @@ private Q_SLOTS:
         QVERIFY(clock.elapsed() < 3000);
         QVERIFY(!response.isSuccess());
         QCOMPARE(response.networkError, QNetworkReply::SslHandshakeFailedError);
-        QCOMPARE(TlsTrust::caBundlePath(), QString());
+        QCOMPARE(m_trust->caBundlePath(), QString());
     }
 
     void bundleWithinTheBound()
     {
         qputenv("QUENVIA_CA_BUNDLE", caCertificatePath().toLocal8Bit());
-        TlsTrust::prepare();
-        QCOMPARE(TlsTrust::caBundlePath(), caCertificatePath());
+        m_trust->prepare();
+        QCOMPARE(m_trust->caBundlePath(), caCertificatePath());
         QVERIFY(get().isSuccess());
     }
 
     void testAuthorityAddedInCode()
     {
         QVERIFY(!get().isSuccess());
-        QVERIFY(TlsTrust::addCaCertificatesFromFile(caCertificatePath()));
+        QVERIFY(m_trust->addCaCertificatesFromFile(caCertificatePath()));
         QVERIFY(get().isSuccess());
-        QVERIFY(!TlsTrust::addCaCertificatesFromFile(QStringLiteral("/nonexistent/ca.pem")));
+        QVERIFY(!m_trust->addCaCertificatesFromFile(QStringLiteral("/nonexistent/ca.pem")));
     }
 };
 

@@ -34,7 +34,7 @@ std::optional<QByteArray> rawItem(const QString &account)
 // A new run of the app: nothing in memory, the keychain as it is.
 void restart()
 {
-    TokenStore::resetCachesForTesting();
+    newRun();
 }
 
 bool favouritesStored()

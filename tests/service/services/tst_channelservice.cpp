@@ -2,6 +2,7 @@
 
 #include "ServerTestCase.h"
 #include "ServiceTestSupport.h"
+#include "services/ChannelCache.h"
 #include "services/ChannelService.h"
 
 using namespace quenvia;
@@ -53,20 +54,23 @@ class ChannelServiceTest : public ServerTestCase
 
     void answerChannels(int count) { m_server.on("GET", "/v1/channels", json(channelsAnswer(count))); }
 
+    std::shared_ptr<ChannelCache> m_cache;
+
 private Q_SLOTS:
     void init()
     {
         ServerTestCase::init();
-        ChannelService::clearSharedCacheForTesting();
+        // Each test is a run of its own, with the run's empty cache.
+        m_cache = std::make_shared<ChannelCache>();
         answerChannels(12);
     }
 
     void storedListIsSharedByEveryInstance()
     {
-        const auto first = QCoro::waitFor(ChannelService().getAllChannels());
+        const auto first = QCoro::waitFor(ChannelService(m_cache).getAllChannels());
         QCOMPARE(first.size(), size_t(12));
         QCOMPARE(m_server.requests().front().target, std::string("/v1/channels"));
-        const auto second = QCoro::waitFor(ChannelService().getAllChannels());
+        const auto second = QCoro::waitFor(ChannelService(m_cache).getAllChannels());
         QCOMPARE(channelRequests(), 1);
         // The very same channel objects, so a programme set on one shows in every holder.
         QCOMPARE(second.front().get(), first.front().get());
@@ -75,26 +79,26 @@ private Q_SLOTS:
     void emptyListIsStoredButAskedForAgain()
     {
         answerChannels(0);
-        QVERIFY(QCoro::waitFor(ChannelService().getAllChannels()).empty());
+        QVERIFY(QCoro::waitFor(ChannelService(m_cache).getAllChannels()).empty());
         answerChannels(3);
-        QCOMPARE(QCoro::waitFor(ChannelService().getAllChannels()).size(), size_t(3));
-        QCOMPARE(QCoro::waitFor(ChannelService().getAllChannels()).size(), size_t(3));
+        QCOMPARE(QCoro::waitFor(ChannelService(m_cache).getAllChannels()).size(), size_t(3));
+        QCOMPARE(QCoro::waitFor(ChannelService(m_cache).getAllChannels()).size(), size_t(3));
         QCOMPARE(channelRequests(), 2);
     }
 
     void failedReadPassesTheErrorOnAndStoresNothing()
     {
         m_server.on("GET", "/v1/channels", json(R"({"code":500})", 500));
-        const auto failed = outcomeOf(ChannelService().getAllChannels());
+        const auto failed = outcomeOf(ChannelService(m_cache).getAllChannels());
         QVERIFY(failed.error);
         QCOMPARE(failed.error->kind(), ApiError::Kind::status);
         QCOMPARE(failed.error->httpStatus(), std::optional<int>(500));
 
         m_server.on("GET", "/v1/channels", json(R"({"items":[{"id":"x"}],"totalCount":1})"));
-        QCOMPARE(outcomeOf(ChannelService().getNextChannel(uuid(1))).error->kind(), ApiError::Kind::decoding);
+        QCOMPARE(outcomeOf(ChannelService(m_cache).getNextChannel(uuid(1))).error->kind(), ApiError::Kind::decoding);
 
         answerChannels(2);
-        QCOMPARE(QCoro::waitFor(ChannelService().getAllChannels()).size(), size_t(2));
+        QCOMPARE(QCoro::waitFor(ChannelService(m_cache).getAllChannels()).size(), size_t(2));
     }
 
     void channelMapping()
@@ -102,7 +106,7 @@ private Q_SLOTS:
         Json bare = channel(7, false);
         m_server.on("GET", "/v1/channels",
                     json(text(Json{{"items", Json::array({channel(1), bare})}, {"totalCount", 2}})));
-        const auto channels = QCoro::waitFor(ChannelService().getAllChannels());
+        const auto channels = QCoro::waitFor(ChannelService(m_cache).getAllChannels());
         QCOMPARE(channels.size(), size_t(2));
 
         const auto &full = *channels[0];
@@ -144,7 +148,7 @@ private Q_SLOTS:
         QFETCH(int, next);
         QFETCH(int, previous);
         answerChannels(count);
-        const ChannelService service;
+        const ChannelService service(m_cache);
         const auto after = QCoro::waitFor(service.getNextChannel(uuid(current)));
         QCOMPARE(after ? after->id : QUuid(), next ? uuid(next) : QUuid());
         if (count > 0 && current <= count) {
@@ -162,7 +166,7 @@ private Q_SLOTS:
 
     void popularListHasItsOwnKey()
     {
-        const ChannelService service;
+        const ChannelService service(m_cache);
         answerChannels(2);
         QCOMPARE(QCoro::waitFor(service.getPopularChannels()).size(), size_t(2));
         answerChannels(5);
@@ -181,14 +185,14 @@ private Q_SLOTS:
              Json{{"id", idText(uuid(51))}, {"title", "Спорт"}, {"images", Json::array()}},
              Json{{"id", idText(uuid(52))}, {"title", "Новости"}}});
         m_server.on("GET", "/v1/channels/genres", json(text(Json{{"items", items}, {"totalCount", 3}})));
-        const auto genres = QCoro::waitFor(ChannelService().getGenres());
+        const auto genres = QCoro::waitFor(ChannelService(m_cache).getGenres());
         QCOMPARE(genres.size(), size_t(3));
         QCOMPARE(genres[0]->id, uuid(50));
         QCOMPARE(genres[0]->title, QStringLiteral("Кино"));
         QCOMPARE(genres[0]->logoURL, std::optional<QString>(QStringLiteral("https://img.example/kino.png")));
         QCOMPARE(genres[1]->logoURL, std::nullopt);
         QCOMPARE(genres[2]->logoURL, std::nullopt);
-        QCoro::waitFor(ChannelService().getGenres());
+        QCoro::waitFor(ChannelService(m_cache).getGenres());
         QCOMPARE(m_server.count("GET", "/v1/channels/genres"), 1);
         // The channel list is not taken for genres, nor the other way round.
         QCOMPARE(channelRequests(), 0);
@@ -196,7 +200,7 @@ private Q_SLOTS:
 
     void keysDiffer()
     {
-        const ChannelService service;
+        const ChannelService service(m_cache);
         QCOMPARE(service.ALL_CHANNELS_KEY, QStringLiteral("quenvia.allChannels"));
         QCOMPARE(service.POPULAR_CHANNELS_KEY, QStringLiteral("quenvia.popularChannels"));
         QVERIFY(service.ALL_GENRES_KEY != service.ALL_CHANNELS_KEY);

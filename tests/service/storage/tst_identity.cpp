@@ -15,7 +15,8 @@
 #include "viewmodels/catalogue/SectionViewModel.h"
 #include "viewmodels/details/SerialDetailViewModel.h"
 #include "viewmodels/shell/AppViewModel.h"
-#include "viewmodels/shell/ServiceBindings.h"
+#include "services/AppServices.h"
+#include "viewmodels/shell/AppCalls.h"
 
 #include <QCoroTask>
 
@@ -174,7 +175,7 @@ private Q_SLOTS:
 
         // The next run starts without the pair (a keyring that lost it): nobody is signed in.
         KeychainHelper::standard().remove(KeychainHelper::keychainService(), KeychainHelper::authAccount());
-        TokenStore::resetCachesForTesting();
+        newRun();
         KeyValueCache::dropMemoryTier();
         peer().server.on("GET", favoritesPath, json(text(page(Json::array()))));
         QVERIFY(!favourite(film));
@@ -302,7 +303,7 @@ private Q_SLOTS:
         QFETCH(bool, atTheSwitch);
         signIn(peer(), adultAccount, adult);
         scriptProfiles();
-        AppViewModel root(serviceRootLoader());
+        AppViewModel root(AppCalls::from(AppServices::current()));
         root.loadData();
         QTRY_COMPARE(root.state(), ViewModelStatus::Loaded);
         QCOMPARE(root.screenState(), AppViewModel::ScreenState::Profiles);
@@ -331,7 +332,7 @@ private Q_SLOTS:
     {
         signIn(peer(), adultAccount, adult);
         scriptProfiles();
-        AppViewModel root(serviceRootLoader());
+        AppViewModel root(AppCalls::from(AppServices::current()));
         root.loadData();
         QTRY_COMPARE(root.state(), ViewModelStatus::Loaded);
         QCOMPARE(root.screenState(), AppViewModel::ScreenState::Profiles);
@@ -356,8 +357,8 @@ private Q_SLOTS:
         QCOMPARE(TokenStore::getProfileId(), std::optional(child));
 
         // The next start: the adult needs the child's PIN.
-        TokenStore::resetCachesForTesting();
-        AppViewModel restarted(serviceRootLoader());
+        newRun();
+        AppViewModel restarted(AppCalls::from(AppServices::current()));
         restarted.loadData();
         QTRY_COMPARE(restarted.state(), ViewModelStatus::Loaded);
         QVERIFY(restarted.pinCodeNeeded(0));

@@ -3,7 +3,7 @@
 #include <QStandardPaths>
 #include <QTest>
 
-#include "FakeRootLoader.h"
+#include "FakeAppCalls.h"
 
 #include "platform/keychain/MemoryKeychain.h"
 #include "platform/keychain/SecretServiceKeychain.h"
@@ -27,9 +27,9 @@ const QString deviceIdAccount = KeychainHelper::deviceIdAccount();
 
 std::unique_ptr<AppViewModel> signedOutRoot()
 {
-    auto loader = std::make_shared<test::FakeRootLoader>();
+    auto loader = std::make_shared<test::FakeAppCalls>();
     loader->delay = {};
-    auto root = std::make_unique<AppViewModel>(loader);
+    auto root = std::make_unique<AppViewModel>(test::appCalls(loader));
     root->loadData();
     return root;
 }

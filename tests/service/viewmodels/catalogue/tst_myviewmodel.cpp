@@ -19,9 +19,9 @@ class MyViewModelTest : public ServerTestCase
     Q_OBJECT
     MyViewModel::Session m_session{true, QStringLiteral("adult")};
 
-    MyViewModel::SessionProbe probe()
+    MyCalls probe()
     {
-        return [this] { return m_session; };
+        return {[this] { return m_session; }};
     }
 
     int personalRequests() const { return int(queriesTo(m_server, personalPath).size()); }

@@ -5,6 +5,8 @@
 
 #include "platform/signin/UnavailableSignInProvider.h"
 #include "viewmodels/common/SignInWithAppleHelper.h"
+#include "services/AppServices.h"
+#include "viewmodels/login/LoginCalls.h"
 
 #include <QCoroTask>
 
@@ -202,15 +204,16 @@ private Q_SLOTS:
         QCOMPARE(end.platformError, SignInError::Code::unavailable);
     }
 
-    void anInstalledProviderServesNewHelpers()
+    // The provider the composition root gives is the one the sign-in screens use; without one, the platform's own.
+    void theServicesProviderServesTheScreens()
     {
         auto provider = std::make_shared<ScriptedSignInProvider>(fullCredential());
-        setDefaultSignInProvider(provider);
-        const FlowEnd end = signIn(defaultSignInProvider());
-        setDefaultSignInProvider({});
+        AppServices given;
+        given.signIn = provider;
+        const FlowEnd end = signIn(LoginCalls::from(AppServices::make(given)).signIn);
         QVERIFY(end.result);
         QCOMPARE(provider->requests, 1);
-        QVERIFY(std::dynamic_pointer_cast<UnavailableSignInProvider>(defaultSignInProvider()));
+        QVERIFY(std::dynamic_pointer_cast<UnavailableSignInProvider>(AppServices::make().signIn));
     }
 
     void errorTexts()

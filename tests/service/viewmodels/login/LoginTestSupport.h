@@ -6,7 +6,9 @@
 #include "AuthTestSupport.h"
 
 #include "storage/TokenStore.h"
+#include "services/AppServices.h"
 #include "viewmodels/login/AuthPhoneCodeViewModel.h"
+#include "viewmodels/login/LoginCalls.h"
 #include "viewmodels/shell/NavigationCoordinator.h"
 #include "viewmodels/shell/UserInfo.h"
 
@@ -31,7 +33,6 @@ struct LoginPeer
     {
         QStandardPaths::setTestModeEnabled(true);
         startFresh();
-        AuthPhoneCodeViewModel::forgetSentCodesForTesting();
         BaseApiClient::setBaseUrl(server.baseUrl());
     }
 
@@ -47,6 +48,15 @@ struct LoginPeer
 
     // The stored pair's subject and profile, as the app reads them.
     static bool signedIn() { return TokenStore::isAuthorized(); }
+
+    // The sign-in screens' calls of this run, on the test's clock when one is given.
+    static LoginCalls calls(std::function<QDateTime()> clock = {})
+    {
+        LoginCalls calls = LoginCalls::from(AppServices::current());
+        if (clock)
+            calls.clock = std::move(clock);
+        return calls;
+    }
 
     // The token answer for a pair the back end issued.
     static std::string tokenAnswer(const devserver::TokenPair &pair)

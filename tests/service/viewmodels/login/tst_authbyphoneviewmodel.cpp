@@ -38,8 +38,7 @@ class TstAuthByPhoneViewModel : public QObject
         const auto anonymous = peer().demo().anonymousTokens();
         TokenStore::saveAuthInfo(QString::fromStdString(anonymous.accessToken),
                                   QString::fromStdString(anonymous.refreshToken));
-        m_vm = std::make_unique<AuthByPhoneViewModel>();
-        m_vm->setClockForTesting([this] { return m_now; });
+        m_vm = std::make_unique<AuthByPhoneViewModel>(LoginPeer::calls([this] { return m_now; }));
         m_vm->setCoordinator(&peer().coordinator);
         peer().openScreens({QuenviaRoute::auth(), QuenviaRoute::authByPhone()});
         m_vm->appear();

@@ -2,6 +2,8 @@
 #include "storage/TokenStore.h"
 
 #include "api/AuthApiClient.h"
+#include "services/AppServices.h"
+#include "services/LoginCodes.h"
 #include "viewmodels/common/ResendCountdown.h"
 #include "viewmodels/login/AuthPhoneCodeViewModel.h"
 #include "viewmodels/login/LoginTexts.h"
@@ -124,7 +126,7 @@ private Q_SLOTS:
     {
         LogCapture log;
         askForCode();
-        AuthPhoneCodeViewModel::recordSentCode(phone, {m_now, Channel::Call});
+        AppServices::current().loginCodes->record(phone, {m_now, LoginCodes::Channel::Call});
         AuthPhoneCodeViewModel &vm = shown();
         const QString code = sentCode();
         QCOMPARE(code.size(), 4);
@@ -142,7 +144,7 @@ private Q_SLOTS:
         QCOMPARE(peer().coordinator.depth(), 1);
         QCOMPARE(peer().coordinator.top().kind(), QuenviaRoute::Kind::Movie);
         // The code is spent: signing in again later need not wait for the minute to pass.
-        QVERIFY(!AuthPhoneCodeViewModel::lastSentCode(phone));
+        QVERIFY(!AppServices::current().loginCodes->last(phone));
 
         const auto pair = TokenStore::getAuthInfo();
         for (const QString &secret : {code, phone, QString(phone).remove(0, 1), pair->authToken, *pair->refreshToken})

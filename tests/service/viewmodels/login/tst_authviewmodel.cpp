@@ -59,10 +59,14 @@ class TstAuthViewModel : public QObject
 
     LoginPeer &peer() { return *m_peer; }
 
-    AuthViewModel &makeViewModel(std::shared_ptr<SignInProvider> provider = defaultSignInProvider())
+    // With the run's sign-in provider unless one is given; the status asked every 40 ms.
+    AuthViewModel &makeViewModel(std::shared_ptr<SignInProvider> provider = {}, std::function<QDateTime()> clock = {})
     {
-        m_vm = std::make_unique<AuthViewModel>(std::move(provider));
-        m_vm->setPollIntervalForTesting(40ms);
+        LoginCalls calls = LoginPeer::calls(std::move(clock));
+        if (provider)
+            calls.signIn = std::move(provider);
+        calls.pollInterval = 40ms;
+        m_vm = std::make_unique<AuthViewModel>(std::move(calls));
         m_vm->setCoordinator(&peer().coordinator);
         m_vm->setUserInfo(&peer().userInfo);
         peer().openScreens({QuenviaRoute::auth()});
@@ -70,7 +74,7 @@ class TstAuthViewModel : public QObject
     }
 
     // Shows the screen and waits for its first code.
-    AuthViewModel &shownWithCode(std::shared_ptr<SignInProvider> provider = defaultSignInProvider())
+    AuthViewModel &shownWithCode(std::shared_ptr<SignInProvider> provider = {})
     {
         AuthViewModel &vm = makeViewModel(std::move(provider));
         vm.appear();
@@ -168,8 +172,7 @@ private Q_SLOTS:
     void expiredCodeIsReplaced()
     {
         QDateTime now = QDateTime::currentDateTimeUtc();
-        AuthViewModel &vm = makeViewModel();
-        vm.setClockForTesting([&now] { return now; });
+        AuthViewModel &vm = makeViewModel({}, [&now] { return now; });
         vm.appear();
         QTRY_COMPARE(vm.status(), Status::Loaded);
         const QString first = vm.code();

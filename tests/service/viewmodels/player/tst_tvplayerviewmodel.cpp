@@ -4,7 +4,7 @@
 #include "ServiceTestSupport.h"
 #include "constants/PlayerConst.h"
 #include "platform/media/ScriptedPlaybackEngine.h"
-#include "services/ChannelService.h"
+#include "services/AppServices.h"
 #include "viewmodels/player/TVPlayerViewModel.h"
 
 #include <QSignalSpy>
@@ -99,7 +99,7 @@ class TestTVPlayerViewModel : public QObject
     TVPlayerViewModel &makePlayer()
     {
         m_engine = new ScriptedPlaybackEngine;
-        m_player = std::make_unique<TVPlayerViewModel>(m_engine);
+        m_player = std::make_unique<TVPlayerViewModel>(m_engine, TVPlayerCalls::from(AppServices::current()));
         return *m_player;
     }
     // Started on channel n and playing it.
@@ -120,7 +120,8 @@ private Q_SLOTS:
     {
         m_server.clearScripts();
         m_server.clearRequests();
-        ChannelService::clearSharedCacheForTesting();
+        // Each test is a run of its own: no channel list cached yet.
+        useServer(m_server);
         m_server.on("GET", channelsPath, json(text(Json{{"items", Json::array({channelEntry(1), channelEntry(2),
                                                                                   channelEntry(3)})},
                                                         {"totalCount", 3}})));

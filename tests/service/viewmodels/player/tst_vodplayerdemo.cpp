@@ -59,7 +59,7 @@ class VODPlayerDemoTest : public QObject
         MpvEngineSettings settings = MpvEngineSettings::headless();
         settings.caBundlePath = caCertificatePath();
         settings.tls.addCaCertificates(QSslCertificate::fromPath(caCertificatePath()));
-        VODPlayerCalls services = VODPlayerCalls::api();
+        VODPlayerCalls services = VODPlayerCalls::from(AppServices::current());
         services.refreshToken = [] { return ready(true); };
         services.hasSubscription = [] { return true; };
         return std::make_unique<VODPlayerViewModel>(new MpvPlaybackEngine(settings), std::move(services));

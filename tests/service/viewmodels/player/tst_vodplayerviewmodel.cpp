@@ -183,7 +183,7 @@ class VODPlayerViewModelTest : public QObject
     {
         m_engine = new ScriptedPlaybackEngine;
         m_engine->setLoadScript(loads);
-        VODPlayerCalls services = VODPlayerCalls::api();
+        VODPlayerCalls services = VODPlayerCalls::from(AppServices::current());
         services.refreshToken = [this] {
             ++m_refreshes;
             return ready(true);

@@ -10,7 +10,8 @@
 #include "viewmodels/profiles/ProfilePinCodeViewModel.h"
 #include "viewmodels/profiles/ProfilesViewModel.h"
 #include "viewmodels/shell/NavigationCoordinator.h"
-#include "viewmodels/shell/ServiceBindings.h"
+#include "services/AppServices.h"
+#include "viewmodels/shell/AppCalls.h"
 #include "viewmodels/shell/UserInfo.h"
 
 #include <demo/DemoBackend.h>

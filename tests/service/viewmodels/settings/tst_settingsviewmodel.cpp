@@ -10,6 +10,7 @@
 #include "services/FavoritesService.h"
 #include "storage/KeyValueCache.h"
 #include "viewmodels/settings/SettingsTexts.h"
+#include "services/AppServices.h"
 #include "viewmodels/settings/SettingsViewModel.h"
 #include "viewmodels/shell/NavigationCoordinator.h"
 #include "viewmodels/shell/UserInfo.h"
@@ -91,9 +92,9 @@ class TstSettingsViewModel : public QObject
     devserver::DemoBackend &demo() { return *m_server->demo(); }
 
     // The settings screen opened from a page, as the personal tab's tile does.
-    SettingsViewModel &openSettings(std::shared_ptr<SignInProvider> provider = defaultSignInProvider())
+    SettingsViewModel &openSettings(std::shared_ptr<SignInProvider> provider = AppServices::current().signIn)
     {
-        m_vm = std::make_unique<SettingsViewModel>(std::move(provider));
+        m_vm = std::make_unique<SettingsViewModel>(SettingsCalls{std::move(provider)});
         m_vm->setCoordinator(m_coordinator.get());
         m_vm->setUserInfo(m_userInfo.get());
         m_coordinator->push(QuenviaRoute::movie(QUuid::createUuid()));
@@ -101,7 +102,7 @@ class TstSettingsViewModel : public QObject
         return *m_vm;
     }
 
-    SettingsViewModel &loadedSettings(std::shared_ptr<SignInProvider> provider = defaultSignInProvider())
+    SettingsViewModel &loadedSettings(std::shared_ptr<SignInProvider> provider = AppServices::current().signIn)
     {
         SettingsViewModel &vm = openSettings(std::move(provider));
         vm.loadData();
@@ -270,7 +271,7 @@ private Q_SLOTS:
         // Gone from the keyring, the cache and the favourites; the device id stays.
         QCOMPARE(storedPairInKeyring(), std::nullopt);
         QVERIFY(!TokenStore::getAuthInfo());
-        TokenStore::resetCachesForTesting();
+        newRun();
         QVERIFY(!TokenStore::getAuthInfo());
         QVERIFY(!TokenStore::isAuthorized());
         QCOMPARE(TokenStore::getDeviceId(), std::optional<QString>(deviceId));

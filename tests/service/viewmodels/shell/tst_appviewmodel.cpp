@@ -1,6 +1,6 @@
 #include "viewmodels/shell/AppViewModel.h"
 
-#include "FakeRootLoader.h"
+#include "FakeAppCalls.h"
 
 #include <QCoroTimer>
 #include <QSignalSpy>
@@ -16,7 +16,7 @@ using Screen = AppViewModel::ScreenState;
 
 namespace {
 
-using ScriptedLoader = test::FakeRootLoader;
+using ScriptedLoader = test::FakeAppCalls;
 
 ProfileDto profile(const QString &name, std::optional<bool> isChild = std::nullopt,
                    std::optional<MpaaRating> rating = std::nullopt, std::optional<QString> pin = std::nullopt)
@@ -39,7 +39,7 @@ private Q_SLOTS:
     void initialState()
     {
         auto loader = std::make_shared<ScriptedLoader>();
-        AppViewModel viewModel(loader);
+        AppViewModel viewModel(test::appCalls(loader));
         QCOMPARE(viewModel.state(), State::Idle);
         QCOMPARE(viewModel.screenState(), Screen::Profiles);
         QVERIFY(!viewModel.hasSelectedProfile());
@@ -104,7 +104,7 @@ private Q_SLOTS:
         else if (authorized && profilesFail)
             QTest::ignoreMessage(QtInfoMsg, "Error when load profiles");
 
-        AppViewModel viewModel(loader);
+        AppViewModel viewModel(test::appCalls(loader));
         QSignalSpy stateChanges(&viewModel, &AppViewModel::stateChanged);
         QSignalSpy screenChanges(&viewModel, &AppViewModel::screenStateChanged);
         QSignalSpy tvChanges(&viewModel, &AppViewModel::isShowMainSectionTvChanged);
@@ -143,7 +143,7 @@ private Q_SLOTS:
         loader->profilesFail = true;
         loader->sectionUris = {QStringLiteral("tv")};
         loader->profiles.push_back(profile(QStringLiteral("Anna")));
-        AppViewModel viewModel(loader);
+        AppViewModel viewModel(test::appCalls(loader));
 
         QTest::ignoreMessage(QtInfoMsg, "Error when load profiles");
         viewModel.loadData();
@@ -174,7 +174,7 @@ private Q_SLOTS:
     {
         auto loader = std::make_shared<ScriptedLoader>();
         loader->sectionsFail = true;
-        AppViewModel viewModel(loader);
+        AppViewModel viewModel(test::appCalls(loader));
         QTest::ignoreMessage(QtInfoMsg, "Error when load sections");
         viewModel.loadData();
         waitUntilSettled(viewModel);
@@ -197,7 +197,7 @@ private Q_SLOTS:
         loader->profiles = {profile(QStringLiteral("A"))};
         loader->sectionDelays = {200ms, 1ms};
         loader->failFirstSections = 1;
-        AppViewModel viewModel(loader);
+        AppViewModel viewModel(test::appCalls(loader));
         viewModel.loadData();
         viewModel.loadData();
         QTRY_COMPARE(viewModel.state(), State::Loaded);
@@ -217,7 +217,7 @@ private Q_SLOTS:
         auto loader = std::make_shared<ScriptedLoader>();
         loader->authorized = true;
         loader->profiles = {profile(QStringLiteral("A"))};
-        auto viewModel = std::make_unique<AppViewModel>(loader);
+        auto viewModel = std::make_unique<AppViewModel>(test::appCalls(loader));
         viewModel->loadData();
         waitUntilSettled(*viewModel);
         QCOMPARE(loader->owners, (QList<QObject *>{viewModel.get(), viewModel.get()}));
@@ -238,7 +238,7 @@ private Q_SLOTS:
         loader->profiles = {profile(QStringLiteral("Папа"), std::nullopt, MpaaRating::R, QStringLiteral("1234")),
                             profile(QStringLiteral("Маша"), true, MpaaRating::PG13),
                             profile(QStringLiteral("Ваня"), true), profile(QStringLiteral("Мама"), false)};
-        AppViewModel viewModel(loader);
+        AppViewModel viewModel(test::appCalls(loader));
         viewModel.loadData();
         waitUntilSettled(viewModel);
 
@@ -270,7 +270,7 @@ private Q_SLOTS:
         auto loader = std::make_shared<ScriptedLoader>();
         loader->authorized = true;
         loader->profiles = {profile(QStringLiteral("A")), profile(QStringLiteral("B"))};
-        AppViewModel viewModel(loader);
+        AppViewModel viewModel(test::appCalls(loader));
         viewModel.loadData();
         waitUntilSettled(viewModel);
 
@@ -316,7 +316,7 @@ private Q_SLOTS:
                             profile(QStringLiteral("Ваня"), true)};
         if (stored >= 0)
             loader->storedProfile = loader->profiles[size_t(stored)].id;
-        AppViewModel viewModel(loader);
+        AppViewModel viewModel(test::appCalls(loader));
         viewModel.loadData();
         waitUntilSettled(viewModel);
 
@@ -336,7 +336,7 @@ private Q_SLOTS:
         QVERIFY(!viewModel.hasSelectedProfile());
         QCOMPARE(viewModel.screenState(), Screen::Profiles);
         // The locked profile itself is free.
-        AppViewModel again(loader);
+        AppViewModel again(test::appCalls(loader));
         again.loadData();
         waitUntilSettled(again);
         again.selectProfile(1);

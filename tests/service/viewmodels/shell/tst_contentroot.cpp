@@ -2,7 +2,7 @@
 #include "viewmodels/shell/ContentController.h"
 #include "viewmodels/shell/Environment.h"
 
-#include "FakeRootLoader.h"
+#include "FakeAppCalls.h"
 
 #include <QCoroTimer>
 #include <QSignalSpy>
@@ -35,15 +35,15 @@ class ContentRootTest : public QObject
 
     // A root view model that went through the load and, when given, the picker's choice.
     std::unique_ptr<AppViewModel> loadedViewModel(const QList<ProfileModel> &profiles, int chosen,
-                                                  std::shared_ptr<test::FakeRootLoader> *loaderOut = nullptr)
+                                                  std::shared_ptr<test::FakeAppCalls> *loaderOut = nullptr)
     {
-        auto loader = std::make_shared<test::FakeRootLoader>();
+        auto loader = std::make_shared<test::FakeAppCalls>();
         loader->sectionUris = {QStringLiteral("tv")};
         loader->delay = {};
         for (const ProfileModel &profile : profiles)
             loader->profiles.push_back(profileDto(profile));
         loader->authorized = !loader->profiles.empty();
-        auto viewModel = std::make_unique<AppViewModel>(loader);
+        auto viewModel = std::make_unique<AppViewModel>(test::appCalls(loader));
         viewModel->loadData();
         [&] { QTRY_COMPARE(viewModel->state(), ViewModelStatus::Loaded); }();
         if (chosen >= 0) {
@@ -110,7 +110,7 @@ private Q_SLOTS:
     {
         const QList<ProfileModel> profiles{profileModel(QStringLiteral("Папа"), false),
                                            profileModel(QStringLiteral("Маша"), true, MpaaRating::PG, QStringLiteral("0000"))};
-        std::shared_ptr<test::FakeRootLoader> loader;
+        std::shared_ptr<test::FakeAppCalls> loader;
         auto viewModel = loadedViewModel(profiles, 1, &loader);
         ContentController controller;
         controller.setAppViewModel(viewModel.get());
@@ -140,7 +140,7 @@ private Q_SLOTS:
 
     void noHandOverWhenSignedOut()
     {
-        std::shared_ptr<test::FakeRootLoader> loader;
+        std::shared_ptr<test::FakeAppCalls> loader;
         auto viewModel = loadedViewModel({}, -1, &loader);
         ContentController controller;
         controller.setAppViewModel(viewModel.get());

@@ -35,7 +35,7 @@ class StorePurchaseTest : public QObject
 
     std::unique_ptr<SubscriptionsAppleViewModel> viewModel(std::shared_ptr<AppStore> store = {})
     {
-        StorePurchaseParts parts;
+        SubscriptionsAppleCalls parts;
         parts.store = store ? store : m_store;
         parts.refreshToken = [this]() -> QCoro::Task<bool> {
             ++m_refreshes;

@@ -37,9 +37,9 @@ class SubscriptionsTest : public QObject
     int m_refreshes = 0;
     bool m_authorized = true;
 
-    SubscriptionsParts parts()
+    SubscriptionsCalls parts()
     {
-        SubscriptionsParts p = SubscriptionsParts::service();
+        SubscriptionsCalls p = SubscriptionsCalls::from(AppServices::current());
         p.refreshToken = [this]() -> QCoro::Task<bool> {
             ++m_refreshes;
             co_return true;

@@ -2,7 +2,8 @@
 
 #include "ServerTestCase.h"
 #include "ServiceTestSupport.h"
-#include "services/ChannelService.h"
+#include "services/AppServices.h"
+#include "services/ChannelCache.h"
 #include "viewmodels/tv/TVViewModel.h"
 
 using namespace quenvia;
@@ -43,7 +44,8 @@ private Q_SLOTS:
     void init()
     {
         ServerTestCase::init();
-        ChannelService::clearSharedCacheForTesting();
+        // Each test is a run of its own: no channel list cached yet.
+        useServer(m_server);
         m_server.on("GET", channelsPath, json(text(Json{{"items", Json::array({channelEntry(1), channelEntry(2)})},
                                                         {"totalCount", 2}})));
     }
@@ -81,7 +83,11 @@ private Q_SLOTS:
         QTRY_COMPARE(viewModel.status(), ViewModelStatus::Loaded);
         QCOMPARE(viewModel.state().value()->channels.size(), size_t(2));
 
-        ChannelService::clearSharedCacheForTesting();
+        {
+            ChannelCache &cache = *AppServices::current().channels;
+            QMutexLocker lock(&cache.mutex);
+            cache.channels.clear();
+        }
         m_server.on("GET", channelsPath, json(R"({"code":404})", 404));
         QTest::ignoreMessage(QtInfoMsg, "Error when load channels");
         viewModel.loadChannels();
@@ -104,8 +110,9 @@ private Q_SLOTS:
     void timerRunsOnlyWhileTheListIsShown()
     {
         m_server.on("GET", onAirPath, json("[]"));
-        TVViewModel viewModel;
-        viewModel.setRefreshIntervalForTesting(100ms);
+        TVCalls calls = TVCalls::from(AppServices::current());
+        calls.refreshInterval = 100ms;
+        TVViewModel viewModel(calls);
         viewModel.loadChannels();
         QTRY_COMPARE(viewModel.status(), ViewModelStatus::Loaded);
         QTest::qWait(300);

@@ -1,5 +1,5 @@
 #pragma once
-#include "viewmodels/shell/RootLoader.h"
+#include "viewmodels/shell/AppCalls.h"
 
 #include <QCoroTimer>
 #include <QList>
@@ -13,7 +13,7 @@ namespace quenvia::test {
 
 // The start-up load as a test scripts it: the sections' uris, whether a user is
 // signed in, the profiles, failures, the picker's switch; it counts and records the calls.
-class FakeRootLoader final : public RootLoader
+class FakeAppCalls
 {
 public:
     QStringList sectionUris;
@@ -38,7 +38,7 @@ public:
     // The owner each request was given.
     QList<QObject *> owners;
 
-    QCoro::Task<std::vector<MainSectionDto>> getSections(QObject *owner) override
+    QCoro::Task<std::vector<MainSectionDto>> getSections(QObject *owner)
     {
         const size_t index = static_cast<size_t>(sectionCalls++);
         calls << QStringLiteral("sections");
@@ -61,13 +61,13 @@ public:
         co_return list;
     }
 
-    bool isAuthorized() override
+    bool isAuthorized()
     {
         calls << QStringLiteral("isAuthorized");
         return authorized;
     }
 
-    QCoro::Task<std::vector<ProfileDto>> getProfiles(QObject *owner) override
+    QCoro::Task<std::vector<ProfileDto>> getProfiles(QObject *owner)
     {
         ++profileCalls;
         calls << QStringLiteral("profiles");
@@ -82,19 +82,19 @@ public:
         co_return copy;
     }
 
-    void logout() override
+    void logout()
     {
         ++logoutCalls;
         calls << QStringLiteral("logout");
     }
 
-    std::optional<QUuid> storedProfileId() override { return storedProfile; }
+    std::optional<QUuid> storedProfileId() { return storedProfile; }
 
     // The picker's switches asked for; a switch that is taken makes the stored token name that profile.
     QList<QUuid> switches;
     bool switchFails = false;
 
-    QCoro::Task<bool> changeProfile(QUuid id) override
+    QCoro::Task<bool> changeProfile(QUuid id)
     {
         switches << id;
         const bool fails = switchFails;
@@ -105,5 +105,18 @@ public:
         co_return !fails;
     }
 };
+
+// The start-up load's calls answered by the fake, which lives as long as any of them.
+inline AppCalls appCalls(const std::shared_ptr<FakeAppCalls> &fake)
+{
+    AppCalls calls;
+    calls.getSections = [fake](QObject *owner) { return fake->getSections(owner); };
+    calls.isAuthorized = [fake] { return fake->isAuthorized(); };
+    calls.getProfiles = [fake](QObject *owner) { return fake->getProfiles(owner); };
+    calls.logout = [fake] { fake->logout(); };
+    calls.storedProfileId = [fake] { return fake->storedProfileId(); };
+    calls.changeProfile = [fake](QUuid id) { return fake->changeProfile(id); };
+    return calls;
+}
 
 } // namespace quenvia::test

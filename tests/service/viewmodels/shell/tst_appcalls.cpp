@@ -1,7 +1,8 @@
 // The start-up load's real requests end with their owner.
 #include "ServerTestCase.h"
 
-#include "viewmodels/shell/ServiceBindings.h"
+#include "services/AppServices.h"
+#include "viewmodels/shell/AppCalls.h"
 
 #include <QElapsedTimer>
 #include <QTest>
@@ -10,7 +11,7 @@
 using namespace quenvia;
 using namespace quenvia::test;
 
-class ServiceRootLoaderTest : public ServerTestCase
+class AppCallsTest : public ServerTestCase
 {
     Q_OBJECT
 
@@ -28,21 +29,21 @@ private Q_SLOTS:
         ScriptedAnswer slow = json("[]");
         slow.delayMs = 3000;
         m_server.on("GET", path.toStdString(), slow);
-        const auto loader = serviceRootLoader();
+        const AppCalls calls = AppCalls::from(AppServices::current());
         auto *owner = new QObject;
         QTimer::singleShot(100, owner, [owner] { owner->deleteLater(); });
         QElapsedTimer clock;
         clock.start();
         std::optional<ApiError> error;
         if (path.contains(QStringLiteral("sections")))
-            error = outcomeOf(loader->getSections(owner)).error;
+            error = outcomeOf(calls.getSections(owner)).error;
         else
-            error = outcomeOf(loader->getProfiles(owner)).error;
+            error = outcomeOf(calls.getProfiles(owner)).error;
         QVERIFY(error);
         QCOMPARE(error->kind(), ApiError::Kind::cancelled);
         QVERIFY2(clock.elapsed() < 2000, qPrintable(QString::number(clock.elapsed())));
     }
 };
 
-QTEST_GUILESS_MAIN(ServiceRootLoaderTest)
-#include "tst_servicerootloader.moc"
+QTEST_GUILESS_MAIN(AppCallsTest)
+#include "tst_appcalls.moc"
