@@ -3,6 +3,7 @@
 #include "api/AccessTokenAdapter.h"
 #include "api/HttpSession.h"
 #include "api/TlsTrust.h"
+#include "platform/media/PlaybackEngine.h"
 #include "platform/signin/UnavailableSignInProvider.h"
 #include "platform/store/UnavailableAppStore.h"
 #include "services/ChannelCache.h"
@@ -56,7 +57,10 @@ AppServices AppServices::make(AppServices given)
         services.loginCodes = std::make_shared<LoginCodes>();
     if (!services.createEngine) {
         services.createEngine = [trust = services.trust, session = services.session](QObject *parent) {
-            return createPlaybackEngine(*trust, session->manager(), parent);
+            PlaybackEngine *engine = createPlaybackEngine(*trust, session->manager(), parent);
+            // The engine reads its playlists through the session's manager: the session stays while it does.
+            QObject::connect(engine, &QObject::destroyed, [session] {});
+            return engine;
         };
     }
     if (!services.signIn)
