@@ -60,10 +60,13 @@ Item {
     }
 
     Rectangle {
-        // The lit edge of the focused card.
+        // The lit edge of the focused card, just outside it: its rounded corners cover the square
+        // corners of a picture, and its inner edge follows the platter's.
+        objectName: "focusFrame"
         anchors.fill: parent
+        anchors.margins: -border.width
         visible: root.highlight && root.activeFocus
-        radius: root.radius
+        radius: root.radius + border.width
         color: "transparent"
         border.color: "white"
         border.width: 4

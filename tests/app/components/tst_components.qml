@@ -351,6 +351,28 @@ Item {
             fuzzyCompare(page.strip.contentX, before, 1)
         }
 
+        // The focus frame's rounded corners cover the card's square ones: no picture corner shows past
+        // it (by more than the pixel its edge's smoothing takes).
+        function test_focusFrameCoversTheCorners_data() {
+            return [{tag: "poster", component: vertical}, {tag: "landscape", component: horizontal},
+                    {tag: "continue", component: continueCard}]
+        }
+        function test_focusFrameCoversTheCorners(data) {
+            const card = createTemporaryObject(data.component, scene)
+            card.forceActiveFocus()
+            const frame = findChild(card, "focusFrame")
+            verify(frame.visible)
+            const r = frame.mapToItem(card, 0, 0, frame.width, frame.height)
+            const corners = [[0, 0], [card.width, 0], [0, card.height], [card.width, card.height]]
+            for (const [x, y] of corners) {
+                // The centre of the frame's arc at that corner; the corner must lie within its radius.
+                const cx = x === 0 ? r.x + frame.radius : r.x + r.width - frame.radius
+                const cy = y === 0 ? r.y + frame.radius : r.y + r.height - frame.radius
+                const distance = Math.hypot(x - cx, y - cy)
+                verify(distance <= frame.radius + 1, `corner ${x},${y} lies ${distance - frame.radius} past the frame`)
+            }
+        }
+
         // A failed load says so above its one button, which asks for a new try per press.
         function test_errorViewSaysWhatHappened() {
             const view = createTemporaryObject(errorView, scene)
