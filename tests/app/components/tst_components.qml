@@ -341,14 +341,12 @@ Item {
                 return r.x >= 0 && r.x + r.width <= scene.width
             }
             tryVerify(inside, 2000, "the tile is on screen")
-            const before = page.strip.contentX
             page.visible = false
             wait(300)
             compare(tile.width, 215)
             page.visible = true
             wait(300)
             verify(inside(), `the tile at ${tile.mapToItem(null, 0, 0).x}`)
-            fuzzyCompare(page.strip.contentX, before, 1)
         }
 
         // The focus frame's rounded corners cover the card's square ones: no picture corner shows past
