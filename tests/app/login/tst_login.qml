@@ -147,6 +147,8 @@ Item {
             typeOnKeyboard("900")
             keyClick(Qt.Key_Down)
             const padAt = onTop(content, "phonePad").mapToItem(null, 0, 0)
+            // The screen takes the select once it has been drawn.
+            tryVerify(() => !content.selectGate.holding)
             keyClick(Qt.Key_Return)
             tryVerify(() => onTop(content, "loginMessage").visible)
             compare(onTop(content, "loginMessage").text, "Номер набран неверно. Проверьте его")
@@ -193,6 +195,7 @@ Item {
             keyClick(Qt.Key_Down)
             keyClick(Qt.Key_Right)
             verify(onTop(content, "resendSmsButton").activeFocus)
+            tryVerify(() => !content.selectGate.holding)
             keyClick(Qt.Key_Return)
             tryCompare(text, "text", "Мы отправили SMS с кодом на номер +79000000000. Введите код из сообщения.", 10000)
             tryVerify(() => onTop(content, "resendCountdown").visible)
