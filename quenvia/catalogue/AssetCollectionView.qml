@@ -90,7 +90,7 @@ FocusScope {
                         required property string title
                         required property string posterUrl
                         required property real kinopoiskRating
-                        required property string assetType
+                        required property quenviaRoute route
 
                         width: grid.cellWidth
                         height: grid.cellHeight
@@ -102,7 +102,7 @@ FocusScope {
                             title: cell.title
                             posterUrl: cell.posterUrl
                             kinopoiskRating: cell.kinopoiskRating
-                            assetType: cell.assetType
+                            onClicked: root.coordinator.push(cell.route)
                             onActiveFocusChanged: {
                                 if (activeFocus)
                                     grid.currentIndex = cell.index

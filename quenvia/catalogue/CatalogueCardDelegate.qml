@@ -3,7 +3,8 @@ import QtQuick
 import Quenvia
 
 // One entry of a card row: the card component its kind calls for, built from
-// the entry's roles (CardListModel). The card inside takes the focus.
+// the entry's roles (CardListModel). The card inside takes the focus; selecting
+// it hands on the entry's route (`activated`).
 FocusScope {
     id: root
 
@@ -15,18 +16,20 @@ FocusScope {
     required property string subTitle
     required property string posterUrl
     required property real kinopoiskRating
-    required property string assetType
     required property real duration
     required property real bookmarkPosition
     required property string uri
     required property string personId
     required property string fullName
     required property string photoUrl
+    required property quenviaRoute route
 
     // The card component on show; made once, as an entry keeps its kind.
     property Item item: null
     // The focusable card (the person card's inner card).
     readonly property Item card: item && root.kind === CardKind.Person ? (item as PersonVCellButtonView).card : item
+
+    signal activated(route: quenviaRoute)
 
     // The card keeps its own size: the delegate takes it.
     width: item ? item.width : 0
@@ -53,7 +56,7 @@ FocusScope {
             title: root.title
             posterUrl: root.posterUrl
             kinopoiskRating: root.kinopoiskRating
-            assetType: root.assetType
+            onClicked: root.activated(root.route)
         }
     }
 
@@ -65,7 +68,7 @@ FocusScope {
             title: root.title
             posterUrl: root.posterUrl
             kinopoiskRating: root.kinopoiskRating
-            assetType: root.assetType
+            onClicked: root.activated(root.route)
         }
     }
 
@@ -79,6 +82,7 @@ FocusScope {
             posterUrl: root.posterUrl
             duration: root.duration
             bookmarkPosition: root.bookmarkPosition
+            onClicked: root.activated(root.route)
         }
     }
 
@@ -88,6 +92,7 @@ FocusScope {
             focus: true
             uri: root.uri
             title: root.title
+            onClicked: root.activated(root.route)
         }
     }
 
@@ -98,6 +103,7 @@ FocusScope {
             focus: true
             uri: root.uri
             title: root.title
+            onClicked: root.activated(root.route)
         }
     }
 
@@ -108,6 +114,7 @@ FocusScope {
             personId: root.personId
             fullName: root.fullName
             photoUrl: root.photoUrl
+            onClicked: root.activated(root.route)
         }
     }
 }

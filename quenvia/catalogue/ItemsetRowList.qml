@@ -8,13 +8,16 @@ import Quenvia
 // that comes into being asks the view model for the next page when it is the
 // last one. Rows are clipped at the list's edges only: their padding keeps a
 // lifted card clear of them. `topSpace` leaves room above the first row for
-// what the screen draws there (the personal tab's tiles), scrolled with it.
+// what the screen draws there (the personal tab's tiles), scrolled with it. A
+// selected card hands on its route (`cardActivated`) for the screen to open.
 FocusScope {
     id: root
 
     required property ItemsetTabViewModel viewModel
     property real topSpace: 0
     readonly property ListView list: list
+
+    signal cardActivated(route: quenviaRoute)
 
     // Moves the focus one row up (-1) or down (+1); false at either end.
     function moveRow(step: int): bool {
@@ -74,6 +77,7 @@ FocusScope {
                 if (activeFocus)
                     list.currentIndex = row.index
             }
+            onCardActivated: (route) => root.cardActivated(route)
             Component.onCompleted: {
                 if (row.index === list.count - 1)
                     root.viewModel.loadMoreIfNeeded(row.rowId)

@@ -6,7 +6,8 @@ import Quenvia
 // horizontal strip of cards, by default 80 from either edge and 40 apart
 // (search's rows have values of their own). Left and Right
 // move along the strip and scroll it; the rows list moves between rows with
-// focusNearest(), so Up and Down land on the card nearest the one left.
+// focusNearest(), so Up and Down land on the card nearest the one left. A
+// selected card hands on its route (`cardActivated`) for the screen to open.
 FocusScope {
     id: root
 
@@ -23,6 +24,8 @@ FocusScope {
     property real headerTopPadding: 8
     property real cardsTopPadding: 24
     property real cardsBottomPadding: 28
+
+    signal cardActivated(route: quenviaRoute)
 
     // The height of the strip's cards, by the row's kind of card.
     function cardHeight(kind: int): real {
@@ -84,6 +87,7 @@ FocusScope {
                 if (activeFocus)
                     strip.currentIndex = card.index
             }
+            onActivated: (route) => root.cardActivated(route)
         }
     }
 }

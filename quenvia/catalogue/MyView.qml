@@ -91,6 +91,7 @@ FocusScope {
                     focus: root.userInfo.isAuth
                     viewModel: root.viewModel
                     topSpace: tiles.height
+                    onCardActivated: (route) => root.coordinator.push(route)
                 }
 
                 Column {

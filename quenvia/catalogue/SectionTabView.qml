@@ -47,6 +47,7 @@ FocusScope {
                 objectName: "rows"
                 focus: true
                 viewModel: root.viewModel
+                onCardActivated: (route) => root.coordinator.push(route)
             }
         }
     }

@@ -4,22 +4,16 @@ import Quenvia
 
 // A text tile for one asset collection; as wide as its title. Focused: the
 // primary colour with black text; otherwise the unselected-button colour
-// with white text. Selecting it opens the collection (`assetCollection`).
+// with white text. Selecting it opens its row's route (the collection).
 CardButton {
     id: root
 
     required property string uri
     required property string title
-    property NavigationCoordinator coordinator: Environment.coordinator
 
     radius: 20
     width: label.implicitWidth + 32
     height: label.implicitHeight + 64
-
-    onClicked: {
-        if (root.coordinator)
-            root.coordinator.push(Routes.assetCollection(root.uri, root.title))
-    }
 
     Rectangle {
         objectName: "plate"

@@ -2,9 +2,8 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import Quenvia
 
-// The continue-watching card (455 × 255): like the small landscape card, but
-// selecting it always starts the player at the saved position (`vodPlayer`),
-// whatever the asset's type.
+// The continue-watching card (455 × 255): like the small landscape card, with
+// the saved position's bar; its row's route starts the player there.
 CardButton {
     id: root
 
@@ -14,18 +13,12 @@ CardButton {
     property string posterUrl
     property real duration: NaN
     property real bookmarkPosition: NaN
-    property NavigationCoordinator coordinator: Environment.coordinator
 
     width: 455
     height: 255
     platter: true
     highlight: true
     clipContent: true
-
-    onClicked: {
-        if (root.coordinator)
-            root.coordinator.push(Routes.vodPlayer(root.assetId, root.bookmarkPosition))
-    }
 
     AssetHCoreView {
         anchors.fill: parent

@@ -4,7 +4,7 @@ import Quenvia
 
 // The banner card (752 × 421) of a carousel row: the poster as background
 // under a gradient from the left, the rating badge and the title (two lines
-// at most) at the top left. Selecting it opens the asset's page.
+// at most) at the top left. Selecting it opens its row's route (the asset's page).
 CardButton {
     id: root
 
@@ -12,19 +12,12 @@ CardButton {
     required property string title
     property string posterUrl
     property real kinopoiskRating: NaN
-    property string assetType: "movie"
-    property NavigationCoordinator coordinator: Environment.coordinator
 
     width: 752
     height: 421
     platter: true
     highlight: true
     clipContent: true
-
-    onClicked: {
-        if (root.coordinator)
-            root.coordinator.push(root.assetType === "serial" ? Routes.serial(root.assetId) : Routes.movie(root.assetId))
-    }
 
     ImageView {
         anchors.fill: parent

@@ -2,8 +2,8 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import Quenvia
 
-// The portrait poster card (215 × 325) of a film or series. Selecting it
-// opens the asset's page: `serial` for a series, `movie` for every other type.
+// The portrait poster card (215 × 325) of a film or series; what selecting it
+// opens is its row's route.
 CardButton {
     id: root
 
@@ -11,20 +11,12 @@ CardButton {
     required property string title
     property string posterUrl
     property real kinopoiskRating: NaN
-    // "movie", "serial", "season" or "episode".
-    property string assetType: "movie"
-    property NavigationCoordinator coordinator: Environment.coordinator
 
     width: 215
     height: 325
     platter: true
     highlight: true
     clipContent: true
-
-    onClicked: {
-        if (root.coordinator)
-            root.coordinator.push(root.assetType === "serial" ? Routes.serial(root.assetId) : Routes.movie(root.assetId))
-    }
 
     AssetVCoreView {
         anchors.fill: parent

@@ -5,7 +5,8 @@ import Quenvia
 // A TV channel's card, 407 wide: the picture of the programme on air
 // (407 × 230) with its minutes left in a badge, then the programme's title
 // and the channel's name, one line each. Without a programme picture the
-// channel's name stands in the box. Selecting it opens the TV player.
+// channel's name stands in the box. Selecting it (`clicked`) opens its row's
+// route (the channel's player).
 FocusScope {
     id: root
 
@@ -16,9 +17,10 @@ FocusScope {
     property string programTitle
     property string programLogoUrl
     property int minutesRemaining: 0
-    property NavigationCoordinator coordinator: Environment.coordinator
     readonly property alias card: card
     readonly property bool hasPicture: hasProgram && programLogoUrl !== ""
+
+    signal clicked()
 
     width: 407
     height: column.implicitHeight
@@ -37,10 +39,7 @@ FocusScope {
             highlight: true
             clipContent: true
 
-            onClicked: {
-                if (root.coordinator)
-                    root.coordinator.push(Routes.tvPlayer(root.channelId))
-            }
+            onClicked: root.clicked()
 
             ImageView {
                 anchors.fill: parent

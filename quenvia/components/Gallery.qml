@@ -5,7 +5,8 @@ import Quenvia
 // Every shared component in its states on one 1920 × 1080 scene, for
 // screenshots and key walks: `quenvia --gallery` shows it with pictures from
 // the API's media folder. Arrows move focus geometrically; Return selects
-// (the cards push onto this scene's own coordinator); Escape pops.
+// (the scene pushes a route for each card onto its own coordinator, as a
+// screen pushes its rows' routes); Escape pops.
 FocusScope {
     id: root
 
@@ -53,19 +54,20 @@ FocusScope {
         spacing: 30
 
         AssetHCellView {
+            id: banner
             objectName: "banner"
             assetId: "{00000000-0000-4000-8000-000000000002}"
             title: "Очень длинное название фильма, которое не помещается в две строки на баннере"
             posterUrl: root.picture("assets/f02/background_752x421.jpg")
             kinopoiskRating: 8.56
-            assetType: "serial"
-            coordinator: root.coordinator
+            onClicked: root.coordinator.push(Routes.serial(banner.assetId))
         }
 
         Column {
             spacing: 14
 
             AssetHCellButtonView {
+                id: horizontal
                 objectName: "horizontal"
                 focus: true
                 assetId: "{00000000-0000-4000-8000-000000000001}"
@@ -74,7 +76,7 @@ FocusScope {
                 posterUrl: root.picture("assets/f01/background_455x255.jpg")
                 duration: 3600
                 bookmarkPosition: 1800
-                coordinator: root.coordinator
+                onClicked: root.coordinator.push(Routes.movie(horizontal.assetId))
             }
 
             HeaderView {
@@ -99,13 +101,14 @@ FocusScope {
             spacing: 24
 
             AssetContinueCellView {
+                id: continueCard
                 objectName: "continue"
                 assetId: "{00000000-0000-4000-8000-000000000003}"
                 title: "Продолжить просмотр"
                 posterUrl: root.picture("assets/f03/background_455x255.jpg")
                 duration: 5400
                 bookmarkPosition: 4000
-                coordinator: root.coordinator
+                onClicked: root.coordinator.push(Routes.vodPlayer(continueCard.assetId, continueCard.bookmarkPosition))
             }
 
             Row {
@@ -139,46 +142,51 @@ FocusScope {
         spacing: 30
 
         AssetVCellButtonView {
+            id: vertical
             objectName: "vertical"
             assetId: "{00000000-0000-4000-8000-000000000004}"
             title: "Фильм с постером"
             posterUrl: root.picture("assets/f04/poster_215x325.jpg")
             kinopoiskRating: 7
-            coordinator: root.coordinator
+            onClicked: root.coordinator.push(Routes.movie(vertical.assetId))
         }
 
         AssetVCellButtonView {
+            id: verticalNoPoster
             objectName: "verticalNoPoster"
             assetId: "{00000000-0000-4000-8000-000000000005}"
             title: "Фильм без постера"
-            assetType: "episode"
             kinopoiskRating: 6.4
-            coordinator: root.coordinator
+            onClicked: root.coordinator.push(Routes.movie(verticalNoPoster.assetId))
         }
 
         MainSectionItemsetVCellView {
+            id: seeAll
             objectName: "seeAll"
             uri: "itemset/popular"
             title: "Популярное"
-            coordinator: root.coordinator
+            onClicked: root.coordinator.push(Routes.assetCollection(seeAll.uri, seeAll.title))
         }
 
         MainSectionItemsetVCellView {
+            id: seeAllWithoutAddress
             objectName: "seeAllWithoutAddress"
             uri: ""
             title: "Без адреса"
-            coordinator: root.coordinator
+            onClicked: root.coordinator.push(Routes.assetCollection(seeAllWithoutAddress.uri, seeAllWithoutAddress.title))
         }
 
         PersonVCellButtonView {
+            id: person
             objectName: "person"
             personId: "{00000000-0000-4000-8000-000000000006}"
             fullName: "Анна Иванова"
             photoUrl: root.picture("persons/p01/vertical_215x325.jpg")
-            coordinator: root.coordinator
+            onClicked: root.coordinator.push(Routes.person(person.personId, person.fullName))
         }
 
         ChannelHCellView {
+            id: channel
             objectName: "channel"
             channelId: "{00000000-0000-4000-8000-000000000007}"
             title: "Первый демонстрационный"
@@ -186,24 +194,26 @@ FocusScope {
             programTitle: "Новости дня"
             programLogoUrl: root.picture("programmes/1/still_407x230.jpg")
             minutesRemaining: 42
-            coordinator: root.coordinator
+            onClicked: root.coordinator.push(Routes.tvPlayer(channel.channelId))
         }
 
         Column {
             spacing: 30
 
             AssetCollectionCell {
+                id: collection
                 objectName: "collection"
                 uri: "collection/new"
                 title: "Новинки"
-                coordinator: root.coordinator
+                onClicked: root.coordinator.push(Routes.assetCollection(collection.uri, collection.title))
             }
 
             AssetCollectionCell {
+                id: collectionKids
                 objectName: "collectionKids"
                 uri: "collection/kids"
                 title: "Детям"
-                coordinator: root.coordinator
+                onClicked: root.coordinator.push(Routes.assetCollection(collectionKids.uri, collectionKids.title))
             }
         }
 

@@ -2,15 +2,14 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import Quenvia
 
-// The "Смотреть все" tile (215 × 325) after the items of a row: opens the
-// whole item set (`assetCollection` with its uri and title). A row without a
-// collection address gets no tile: it is then hidden and takes no width.
+// The "Смотреть все" tile (215 × 325) after the items of a row; selecting it
+// opens the whole item set (its row's route). A row without a collection
+// address gets no tile: it is then hidden and takes no width.
 CardButton {
     id: root
 
     required property string uri
     required property string title
-    property NavigationCoordinator coordinator: Environment.coordinator
 
     // By the address, not by `visible`: that also turns false while a screen covers the row, and a
     // tile that lost its width then came back past the row's edge.
@@ -22,11 +21,6 @@ CardButton {
     height: 325
     platter: true
     highlight: true
-
-    onClicked: {
-        if (root.coordinator && root.uri !== "")
-            root.coordinator.push(Routes.assetCollection(root.uri, root.title))
-    }
 
     Text {
         anchors.fill: parent

@@ -4,16 +4,17 @@ import Quenvia
 
 // A person's card: the portrait photo (or the name when there is none) on a
 // 215 × 325 card, the name under it (the name does not lift with the card).
-// Selecting it opens the person's page (`person` with the id and full name).
+// Selecting it (`clicked`) opens its row's route (the person's page).
 FocusScope {
     id: root
 
     required property string personId
     required property string fullName
     property string photoUrl
-    property NavigationCoordinator coordinator: Environment.coordinator
     // The focusable card itself, for owners that move focus by hand.
     readonly property alias card: card
+
+    signal clicked()
 
     width: 215
     height: column.implicitHeight
@@ -32,10 +33,7 @@ FocusScope {
             highlight: true
             clipContent: true
 
-            onClicked: {
-                if (root.coordinator)
-                    root.coordinator.push(Routes.person(root.personId, root.fullName))
-            }
+            onClicked: root.clicked()
 
             PersonVCoreView {
                 anchors.fill: parent

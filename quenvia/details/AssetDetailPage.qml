@@ -197,6 +197,7 @@ FocusScope {
                             persons: root.viewModel.persons
                             sequels: root.viewModel.sequels
                             similar: root.viewModel.similar
+                            onCardActivated: (route) => root.coordinator.push(route)
                         }
                     }
                 }

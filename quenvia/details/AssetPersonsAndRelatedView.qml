@@ -5,7 +5,8 @@ import Quenvia
 // The bottom block of the film and series pages: up to three rows of cards,
 // "Персоны", "Сиквелы" and "Похожие"; an empty row takes no space. Left and
 // right walk along a row; up and down leave it for the neighbouring row (the
-// page's spatial scope finds it). The cards do the navigation.
+// page's spatial scope finds it). A selected card hands on its route
+// (`cardActivated`) for the page to open.
 FocusScope {
     id: root
 
@@ -13,6 +14,8 @@ FocusScope {
     required property AssetRowModel sequels
     required property AssetRowModel similar
     readonly property bool empty: persons.count === 0 && sequels.count === 0 && similar.count === 0
+
+    signal cardActivated(route: quenviaRoute)
 
     implicitHeight: column.implicitHeight
 
@@ -58,6 +61,7 @@ FocusScope {
                         required property string personId
                         required property string fullName
                         required property string photoUrl
+                        required property quenviaRoute route
                         readonly property alias card: personCard
                         width: personCard.width
                         height: personCard.height
@@ -68,6 +72,7 @@ FocusScope {
                             personId: personCell.personId
                             fullName: personCell.fullName
                             photoUrl: personCell.photoUrl
+                            onClicked: root.cardActivated(personCell.route)
                             // A card reached by a geometric move becomes the row's current one.
                             onActiveFocusChanged: if (activeFocus) personsList.currentIndex = personCell.index
                         }
@@ -113,7 +118,7 @@ FocusScope {
                         required property string title
                         required property string posterUrl
                         required property real kinopoiskRating
-                        required property string assetType
+                        required property quenviaRoute route
                         width: 215
                         height: 325
 
@@ -123,7 +128,7 @@ FocusScope {
                             title: assetCell.title
                             posterUrl: assetCell.posterUrl
                             kinopoiskRating: assetCell.kinopoiskRating
-                            assetType: assetCell.assetType
+                            onClicked: root.cardActivated(assetCell.route)
                             onActiveFocusChanged: if (activeFocus) assetList.currentIndex = assetCell.index
                         }
                     }

@@ -135,6 +135,7 @@ FocusScope {
                                         required property string posterUrl
                                         required property real duration
                                         required property real bookmarkPosition
+                                        required property quenviaRoute route
                                         width: 455
                                         height: 255
 
@@ -146,9 +147,7 @@ FocusScope {
                                             duration: cell.duration
                                             bookmarkPosition: cell.bookmarkPosition
                                             // Signed out the card opens the login screen instead.
-                                            coordinator: root.signedIn ? root.coordinator : null
-                                            playItemImmediatly: true
-                                            onClicked: if (!root.signedIn) root.coordinator.push(Routes.auth())
+                                            onClicked: root.coordinator.push(root.signedIn ? cell.route : Routes.auth())
                                             onActiveFocusChanged: if (activeFocus) episodeList.currentIndex = cell.index
                                         }
                                     }

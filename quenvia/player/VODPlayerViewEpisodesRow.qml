@@ -61,6 +61,7 @@ FocusScope {
             required property int bookmarkPosition
             required property int duration
             required property int index
+            required property quenviaRoute route
             property int controlCase: index === root.currentRow ? VODPlayerView.EpisodesGrid : VODPlayerView.None
             width: card.width
             height: cards.height
@@ -75,8 +76,7 @@ FocusScope {
                 posterUrl: String(cell.posterUrl)
                 duration: cell.duration >= 0 ? cell.duration : NaN
                 bookmarkPosition: cell.bookmarkPosition >= 0 ? cell.bookmarkPosition : NaN
-                playItemImmediatly: true
-                coordinator: root.coordinator
+                onClicked: root.coordinator.push(cell.route)
             }
         }
     }

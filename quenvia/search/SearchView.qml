@@ -152,6 +152,7 @@ FocusScope {
                 showsHeader: true
                 cardKind: CardKind.Poster
                 cards: viewModel.assets
+                onCardActivated: (route) => root.coordinator.push(route)
             }
 
             MainSectionAssetCollectionView {
@@ -170,6 +171,7 @@ FocusScope {
                 showsHeader: true
                 cardKind: CardKind.Person
                 cards: viewModel.persons
+                onCardActivated: (route) => root.coordinator.push(route)
             }
         }
     }

@@ -5,13 +5,11 @@
 #include "viewmodels/common/ViewModelState.h"
 #include "viewmodels/shell/AppViewModel.h"
 #include "viewmodels/shell/ContentController.h"
-#include "viewmodels/shell/Environment.h"
 #include "viewmodels/shell/NavigationCoordinator.h"
-#include "viewmodels/shell/QuenviaRoute.h"
+#include "viewmodels/common/QuenviaRoute.h"
 #include "viewmodels/shell/Selection.h"
 #include "viewmodels/shell/UserInfo.h"
 
-#include <QJSEngine>
 #include <QtQml/qqmlregistration.h>
 
 namespace quenvia::qml {
@@ -58,21 +56,6 @@ struct RoutesType
     QML_FOREIGN(quenvia::Routes)
     QML_NAMED_ELEMENT(Routes)
     QML_SINGLETON
-};
-
-struct EnvironmentType
-{
-    Q_GADGET
-    QML_FOREIGN(quenvia::Environment)
-    QML_NAMED_ELEMENT(Environment)
-    QML_SINGLETON
-
-public:
-    static Environment *create(QQmlEngine *, QJSEngine *)
-    {
-        QJSEngine::setObjectOwnership(&Environment::instance(), QJSEngine::CppOwnership);
-        return &Environment::instance();
-    }
 };
 
 // The enums QML compares against: ViewModelStatus.Loading, RouteKind.Movie, TabSelection.Home, PinCodeView.Check.

@@ -138,6 +138,7 @@ Item {
         id: tvComponent
         TVView {
             objectName: "tvView"
+            coordinator: root.controller.coordinator
             selected: root.tab === TabSelection.Tv
         }
     }

@@ -10,6 +10,7 @@ import Quenvia
 FocusScope {
     id: root
 
+    required property NavigationCoordinator coordinator
     // The TV tab is the selected one (whether or not a pushed screen covers it).
     property bool selected: true
     // On screen: selected and not covered.
@@ -81,6 +82,7 @@ FocusScope {
                         required property string programTitle
                         required property string programLogoUrl
                         required property int minutesRemaining
+                        required property quenviaRoute route
                         width: grid.cellWidth
                         height: grid.cellHeight
 
@@ -94,6 +96,7 @@ FocusScope {
                             programTitle: cell.programTitle
                             programLogoUrl: cell.programLogoUrl
                             minutesRemaining: cell.minutesRemaining
+                            onClicked: root.coordinator.push(cell.route)
                             onActiveFocusChanged: if (activeFocus) grid.currentIndex = cell.index
                         }
                     }

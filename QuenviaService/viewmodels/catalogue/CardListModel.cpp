@@ -7,11 +7,6 @@
 
 namespace quenvia {
 
-int CardListModel::rowCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : count();
-}
-
 namespace {
 
 QString idText(const QUuid &id)
@@ -85,6 +80,8 @@ QVariant CardListModel::roleOf(const CatalogueCard &card, int role)
         return int(card.kind);
     if (role == KeyRole)
         return idText(card.key());
+    if (role == RouteRole)
+        return QVariant::fromValue(card.route());
     QVariant value;
     if (const auto *asset = std::get_if<AssetModel>(&card.value))
         value = assetRole(*asset, role);
@@ -107,7 +104,7 @@ QVariant CardListModel::roleOf(const CatalogueCard &card, int role)
 
 QVariant CardListModel::data(const QModelIndex &index, int role) const
 {
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+    if (!isRow(index))
         return {};
     return roleOf(m_cards[size_t(index.row())], role);
 }
@@ -128,54 +125,25 @@ QHash<int, QByteArray> CardListModel::roleNames() const
             {UriRole, "uri"},
             {PersonIdRole, "personId"},
             {FullNameRole, "fullName"},
-            {PhotoUrlRole, "photoUrl"}};
+            {PhotoUrlRole, "photoUrl"},
+            {RouteRole, "route"}};
 }
 
 void CardListModel::append(std::vector<CatalogueCard> cards)
 {
-    if (cards.empty())
-        return;
-    const int first = count();
-    beginInsertRows({}, first, first + int(cards.size()) - 1);
-    for (auto &card : cards)
-        m_cards.push_back(std::move(card));
-    endInsertRows();
-    Q_EMIT countChanged();
+    appendRows(m_cards, std::move(cards));
 }
 
 void CardListModel::replace(std::vector<CatalogueCard> cards)
 {
-    size_t same = 0;
-    while (same < cards.size() && same < m_cards.size() && cards[same].isSameCard(m_cards[same]))
-        ++same;
-    const int before = count();
-    if (m_cards.size() > same) {
-        beginRemoveRows({}, int(same), before - 1);
-        m_cards.resize(same);
-        endRemoveRows();
-    }
-    for (size_t i = 0; i < same; ++i)
-        m_cards[i] = std::move(cards[i]);
-    if (same > 0)
-        Q_EMIT dataChanged(index(0), index(int(same) - 1));
-    if (cards.size() > same) {
-        beginInsertRows({}, int(same), int(cards.size()) - 1);
-        for (size_t i = same; i < cards.size(); ++i)
-            m_cards.push_back(std::move(cards[i]));
-        endInsertRows();
-    }
-    if (count() != before)
-        Q_EMIT countChanged();
+    syncRows(m_cards, std::move(cards), [](const CatalogueCard &card, const CatalogueCard &next) {
+        return card.isSameCard(next);
+    });
 }
 
 void CardListModel::clear()
 {
-    if (m_cards.empty())
-        return;
-    beginResetModel();
-    m_cards.clear();
-    endResetModel();
-    Q_EMIT countChanged();
+    clearRows(m_cards);
 }
 
 QVariantMap CardListModel::get(int row) const

@@ -1,7 +1,6 @@
 #pragma once
 #include "viewmodels/catalogue/CatalogueCard.h"
-
-#include <QAbstractListModel>
+#include "viewmodels/common/RowListModel.h"
 
 #include <vector>
 
@@ -11,16 +10,16 @@ namespace quenvia {
 // again updates them in place, so the delegates (and the focus on one of them) stay.
 //
 // The roles carry the names of the card components' properties: every card has "kind" (CardKind)
-// and "cardKey" (the asset, collection or person id; empty for a "see all" tile); then
+// and "cardKey" (the asset, collection or person id; empty for a "see all" tile) and "route" (what
+// selecting it opens, CatalogueCard::route); then
 //   assets:             "assetId", "title", "subTitle", "posterUrl", "kinopoiskRating", "assetType"
 //                       (the case name), "duration", "bookmarkPosition" (NaN when absent), "progress";
 //   collections, tiles: "uri", "title";
 //   persons:            "personId", "fullName", "photoUrl".
 // Roles a card kind does not have read as an empty text (NaN for numbers). Texts are the API's.
-class CardListModel : public QAbstractListModel
+class CardListModel : public quenvia::RowListModel
 {
     Q_OBJECT
-    Q_PROPERTY(int count READ count NOTIFY countChanged)
 
 public:
     enum Role {
@@ -39,23 +38,23 @@ public:
         PersonIdRole,
         FullNameRole,
         PhotoUrlRole,
+        RouteRole,
     };
     Q_ENUM(Role)
 
-    using QAbstractListModel::QAbstractListModel;
+    using RowListModel::RowListModel;
 
-    int rowCount(const QModelIndex &parent = {}) const override;
+    int count() const override { return static_cast<int>(m_cards.size()); }
     QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
-    int count() const { return static_cast<int>(m_cards.size()); }
     const std::vector<CatalogueCard> &cards() const { return m_cards; }
     // The key of the last card; the null id when there is none or it is a "see all" tile.
     QUuid lastKey() const { return m_cards.empty() ? QUuid() : m_cards.back().key(); }
 
     void append(std::vector<CatalogueCard> cards);
-    // The leading cards that are the same cards as before are updated in place; the rest are
-    // removed and the new ones inserted.
+    // The leading cards that are the same cards as before are updated in place; the rest follow
+    // the new list (RowListModel::syncRows).
     void replace(std::vector<CatalogueCard> cards);
     void clear();
 
@@ -65,9 +64,6 @@ public:
     // The continue-watching bar: position over duration, kept within 0 to 1; -1 (no bar) unless
     // both are present and the duration is above zero.
     static double progressOf(std::optional<qint64> position, std::optional<qint64> duration);
-
-Q_SIGNALS:
-    void countChanged();
 
 private:
     static QVariant roleOf(const CatalogueCard &card, int role);

@@ -2,6 +2,7 @@
 #include "models/AssetCollectionModel.h"
 #include "models/AssetModel.h"
 #include "models/PersonModel.h"
+#include "viewmodels/common/QuenviaRoute.h"
 
 #include <QObject>
 #include <QString>
@@ -61,6 +62,9 @@ struct CatalogueCard
     // Two entries with the same kind and key are the same card, whatever else changed.
     QUuid key() const;
     bool isSameCard(const CatalogueCard &other) const { return kind == other.kind && key() == other.key(); }
+    // What selecting the card opens: an asset's page (the player at the resume position for a
+    // continue-watching card), the collection of a tile, the person's page.
+    QuenviaRoute route() const;
 };
 
 } // namespace quenvia

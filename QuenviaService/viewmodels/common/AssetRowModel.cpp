@@ -1,6 +1,5 @@
 #include "viewmodels/common/AssetRowModel.h"
 
-#include "viewmodels/common/RowSync.h"
 
 #include <cmath>
 
@@ -18,7 +17,7 @@ QVariant numberOrNaN(const std::optional<T> &value)
 
 QVariant AssetRowModel::data(const QModelIndex &index, int role) const
 {
-    if (!index.isValid() || index.row() >= count())
+    if (!isRow(index))
         return {};
     const AssetModel &asset = m_rows[size_t(index.row())];
     switch (role) {
@@ -29,6 +28,8 @@ QVariant AssetRowModel::data(const QModelIndex &index, int role) const
     case AssetTypeRole: return QString::fromLatin1(enumCaseName(asset.assetType));
     case DurationRole: return numberOrNaN(asset.duration);
     case BookmarkPositionRole: return numberOrNaN(asset.bookmarkPosition);
+    case RouteRole:
+        return QVariant::fromValue(m_opens == Opens::Player ? QuenviaRoute::assetPlayer(asset) : QuenviaRoute::assetPage(asset));
     default: return {};
     }
 }
@@ -37,12 +38,12 @@ QHash<int, QByteArray> AssetRowModel::roleNames() const
 {
     return {{AssetIdRole, "assetId"},   {TitleRole, "title"},       {PosterUrlRole, "posterUrl"},
             {KinopoiskRatingRole, "kinopoiskRating"}, {AssetTypeRole, "assetType"}, {DurationRole, "duration"},
-            {BookmarkPositionRole, "bookmarkPosition"}};
+            {BookmarkPositionRole, "bookmarkPosition"}, {RouteRole, "route"}};
 }
 
 void AssetRowModel::setRows(std::vector<AssetModel> rows)
 {
-    RowSync::replace(*this, m_rows, std::move(rows), [](const AssetModel &asset) { return asset.id; });
+    syncRows(m_rows, std::move(rows), sameId);
 }
 
 } // namespace quenvia

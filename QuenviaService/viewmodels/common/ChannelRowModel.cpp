@@ -1,12 +1,10 @@
 #include "viewmodels/common/ChannelRowModel.h"
 
-#include "viewmodels/common/RowSync.h"
-
 namespace quenvia {
 
 QVariant ChannelRowModel::data(const QModelIndex &index, int role) const
 {
-    if (!index.isValid() || index.row() >= count())
+    if (!isRow(index))
         return {};
     const ChannelModel &channel = *m_rows[size_t(index.row())];
     const auto &program = channel.currentProgram;
@@ -17,6 +15,7 @@ QVariant ChannelRowModel::data(const QModelIndex &index, int role) const
     case ProgramTitleRole: return program ? program->title : QString();
     case ProgramLogoUrlRole: return program && program->logo ? program->logo->url.toString() : QString();
     case MinutesRemainingRole: return program ? int(program->minutesRemaining) : 0;
+    case RouteRole: return QVariant::fromValue(QuenviaRoute::tvPlayer(channel.id));
     default: return {};
     }
 }
@@ -25,12 +24,14 @@ QHash<int, QByteArray> ChannelRowModel::roleNames() const
 {
     return {{ChannelIdRole, "channelId"},         {TitleRole, "title"},
             {HasProgramRole, "hasProgram"},       {ProgramTitleRole, "programTitle"},
-            {ProgramLogoUrlRole, "programLogoUrl"}, {MinutesRemainingRole, "minutesRemaining"}};
+            {ProgramLogoUrlRole, "programLogoUrl"}, {MinutesRemainingRole, "minutesRemaining"},
+            {RouteRole, "route"}};
 }
 
 void ChannelRowModel::setRows(std::vector<ChannelModelPtr> rows)
 {
-    RowSync::replace(*this, m_rows, std::move(rows), [](const ChannelModelPtr &channel) { return channel->id; });
+    syncRows(m_rows, std::move(rows),
+             [](const ChannelModelPtr &channel, const ChannelModelPtr &next) { return channel->id == next->id; });
 }
 
 } // namespace quenvia

@@ -1,17 +1,19 @@
 #pragma once
+#include "viewmodels/common/QuenviaRoute.h"
 #include "viewmodels/common/RowListModel.h"
 #include "models/ChannelModel.h"
 
 namespace quenvia {
 
-// Channel cards of the TV tab, with the programme each has on air.
+// Channel cards of the TV tab, with the programme each has on air; a card opens the channel's player
+// ("route").
 class ChannelRowModel : public quenvia::RowListModel
 {
     Q_OBJECT
 
 public:
     enum Role { ChannelIdRole = Qt::UserRole + 1, TitleRole, HasProgramRole, ProgramTitleRole, ProgramLogoUrlRole,
-                MinutesRemainingRole };
+                MinutesRemainingRole, RouteRole };
 
     using RowListModel::RowListModel;
 

@@ -2,16 +2,11 @@
 
 namespace quenvia {
 
-DigitPadModel::DigitPadModel(QObject *parent) : QAbstractListModel(parent), m_digits(Unique::digitPad()) {}
-
-int DigitPadModel::rowCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : int(m_digits.size());
-}
+DigitPadModel::DigitPadModel(QObject *parent) : RowListModel(parent), m_digits(Unique::digitPad()) {}
 
 QVariant DigitPadModel::data(const QModelIndex &index, int role) const
 {
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+    if (!isRow(index))
         return {};
     const Unique &key = m_digits[size_t(index.row())];
     switch (role) {

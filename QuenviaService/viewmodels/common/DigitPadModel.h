@@ -1,7 +1,6 @@
 #pragma once
+#include "viewmodels/common/RowListModel.h"
 #include "viewmodels/common/Unique.h"
-
-#include <QAbstractListModel>
 
 #include <vector>
 
@@ -9,7 +8,7 @@ namespace quenvia {
 
 // The keys of a digit pad in their order (1 to 9, then 0), each with an
 // identity of its own; made once with its view model and never changed.
-class DigitPadModel : public QAbstractListModel
+class DigitPadModel : public quenvia::RowListModel
 {
     Q_OBJECT
 
@@ -18,7 +17,7 @@ public:
 
     explicit DigitPadModel(QObject *parent = nullptr);
 
-    int rowCount(const QModelIndex &parent = {}) const override;
+    int count() const override { return int(m_digits.size()); }
     QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 

@@ -1,16 +1,17 @@
 #pragma once
+#include "viewmodels/common/QuenviaRoute.h"
 #include "viewmodels/common/RowListModel.h"
 #include "models/PersonModel.h"
 
 namespace quenvia {
 
-// Person cards of the persons row.
+// Person cards of the persons row; a card opens the person's page ("route").
 class PersonRowModel : public quenvia::RowListModel
 {
     Q_OBJECT
 
 public:
-    enum Role { PersonIdRole = Qt::UserRole + 1, FullNameRole, PhotoUrlRole };
+    enum Role { PersonIdRole = Qt::UserRole + 1, FullNameRole, PhotoUrlRole, RouteRole };
 
     using RowListModel::RowListModel;
 

@@ -1,14 +1,12 @@
 #include "viewmodels/common/SeasonRowModel.h"
 
-#include "viewmodels/common/RowSync.h"
-
 namespace quenvia {
 
 QVariant SeasonRowModel::data(const QModelIndex &index, int role) const
 {
-    if (!index.isValid() || index.row() >= count())
+    if (!isRow(index))
         return {};
-    const SeasonModel &season = m_rows[size_t(index.row())];
+    const SeasonModel &season = m_rows[size_t(index.row())].value;
     switch (role) {
     case SeasonIdRole: return season.id.toString(QUuid::WithoutBraces);
     case TitleRole: return season.title;
@@ -26,23 +24,16 @@ QHash<int, QByteArray> SeasonRowModel::roleNames() const
 
 AssetRowModel *SeasonRowModel::episodesAt(int row) const
 {
-    return row >= 0 && row < int(m_episodes.size()) ? m_episodes[size_t(row)] : nullptr;
+    return row >= 0 && row < count() ? m_rows[size_t(row)].list.get() : nullptr;
 }
 
 void SeasonRowModel::setRows(std::vector<SeasonModel> rows)
 {
-    // The episode rows follow the seasons: kept where the season stays, made for new ones.
-    std::vector<AssetRowModel *> episodes;
-    for (size_t i = 0; i < rows.size(); ++i) {
-        AssetRowModel *row = i < m_rows.size() && m_rows[i].id == rows[i].id ? m_episodes[i] : new AssetRowModel(this);
-        row->setRows(rows[i].episodes.value_or(std::vector<AssetModel>{}));
-        episodes.push_back(row);
-    }
-    for (AssetRowModel *old : m_episodes)
-        if (std::find(episodes.begin(), episodes.end(), old) == episodes.end())
-            old->deleteLater();
-    m_episodes = std::move(episodes);
-    RowSync::replace(*this, m_rows, std::move(rows), [](const SeasonModel &season) { return season.id; });
+    syncRowsWithLists(
+        m_rows, std::move(rows), [this] { return new AssetRowModel(AssetRowModel::Opens::Player, this); },
+        [](AssetRowModel &episodes, const SeasonModel &season) {
+            episodes.setRows(season.episodes.value_or(std::vector<AssetModel>{}));
+        });
 }
 
 } // namespace quenvia

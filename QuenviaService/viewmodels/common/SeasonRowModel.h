@@ -8,7 +8,8 @@
 namespace quenvia {
 
 // The seasons of the seasons screen, each with its own row of episode cards. A season without an
-// episode list has no row (`hasEpisodes` false); an empty list gives an empty row.
+// episode list has no row (`hasEpisodes` false); an empty list gives an empty row. An episode card
+// starts the player at its resume position.
 class SeasonRowModel : public quenvia::RowListModel
 {
     Q_OBJECT
@@ -22,14 +23,12 @@ public:
     QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
-    const std::vector<SeasonModel> &rows() const { return m_rows; }
     // Keeps each season's episode row when the season stays, so the cards keep their focus.
     void setRows(std::vector<SeasonModel> rows);
     AssetRowModel *episodesAt(int row) const;
 
 private:
-    std::vector<SeasonModel> m_rows;
-    std::vector<AssetRowModel *> m_episodes;
+    std::vector<RowWithList<SeasonModel, AssetRowModel>> m_rows;
 };
 
 } // namespace quenvia

@@ -3,7 +3,7 @@
 #include "models/SeasonModel.h"
 #include "viewmodels/common/SeasonRowModel.h"
 #include "viewmodels/common/ViewModelState.h"
-#include "viewmodels/shell/QuenviaRoute.h"
+#include "viewmodels/common/QuenviaRoute.h"
 
 #include <QObject>
 #include <QPointer>

@@ -1,6 +1,6 @@
 #pragma once
 #include "viewmodels/details/AssetDetailViewModel.h"
-#include "viewmodels/shell/QuenviaRoute.h"
+#include "viewmodels/common/QuenviaRoute.h"
 
 namespace quenvia {
 

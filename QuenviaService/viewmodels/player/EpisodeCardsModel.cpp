@@ -4,19 +4,9 @@
 
 namespace quenvia {
 
-EpisodeCardsModel::EpisodeCardsModel(QObject *parent)
-    : QAbstractListModel(parent)
-{
-}
-
-int EpisodeCardsModel::rowCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : count();
-}
-
 QVariant EpisodeCardsModel::data(const QModelIndex &index, int role) const
 {
-    if (!index.isValid() || index.row() >= count())
+    if (!isRow(index))
         return {};
     const AssetModel &episode = m_episodes.at(size_t(index.row()));
     switch (role) {
@@ -32,6 +22,8 @@ QVariant EpisodeCardsModel::data(const QModelIndex &index, int role) const
         return episode.duration.value_or(-1);
     case AvailableRole:
         return episode.isAvailableForPlay;
+    case RouteRole:
+        return QVariant::fromValue(QuenviaRoute::assetPlayer(episode));
     default:
         return {};
     }
@@ -40,7 +32,8 @@ QVariant EpisodeCardsModel::data(const QModelIndex &index, int role) const
 QHash<int, QByteArray> EpisodeCardsModel::roleNames() const
 {
     return {{IdRole, "episodeId"},         {TitleRole, "title"},       {PosterUrlRole, "posterUrl"},
-            {BookmarkPositionRole, "bookmarkPosition"}, {DurationRole, "duration"}, {AvailableRole, "available"}};
+            {BookmarkPositionRole, "bookmarkPosition"}, {DurationRole, "duration"}, {AvailableRole, "available"},
+            {RouteRole, "route"}};
 }
 
 int EpisodeCardsModel::indexOf(const QUuid &id) const
@@ -52,25 +45,7 @@ int EpisodeCardsModel::indexOf(const QUuid &id) const
 
 void EpisodeCardsModel::setEpisodes(std::vector<AssetModel> episodes)
 {
-    const bool sameCards = std::equal(m_episodes.begin(), m_episodes.end(), episodes.begin(), episodes.end(),
-                                      [](const AssetModel &a, const AssetModel &b) { return a.id == b.id; });
-    if (sameCards) {
-        m_episodes = std::move(episodes);
-        if (!m_episodes.empty())
-            Q_EMIT dataChanged(index(0), index(count() - 1));
-        return;
-    }
-    if (!m_episodes.empty()) {
-        beginRemoveRows({}, 0, count() - 1);
-        m_episodes.clear();
-        endRemoveRows();
-    }
-    if (!episodes.empty()) {
-        beginInsertRows({}, 0, int(episodes.size()) - 1);
-        m_episodes = std::move(episodes);
-        endInsertRows();
-    }
-    Q_EMIT countChanged();
+    syncRows(m_episodes, std::move(episodes), sameId);
 }
 
 } // namespace quenvia

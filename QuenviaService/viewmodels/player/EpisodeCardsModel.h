@@ -1,17 +1,16 @@
 #pragma once
+#include "viewmodels/common/QuenviaRoute.h"
+#include "viewmodels/common/RowListModel.h"
 #include "models/AssetModel.h"
-
-#include <QAbstractListModel>
 
 #include <vector>
 
 namespace quenvia {
 
 // The episode cards of one season in the player's episodes panel.
-class EpisodeCardsModel : public QAbstractListModel
+class EpisodeCardsModel : public quenvia::RowListModel
 {
     Q_OBJECT
-    Q_PROPERTY(int count READ count NOTIFY countChanged)
 
 public:
     enum Role {
@@ -23,15 +22,16 @@ public:
         // Seconds; -1 when not known.
         DurationRole,
         AvailableRole,
+        // The player at the episode's resume position.
+        RouteRole,
     };
 
-    explicit EpisodeCardsModel(QObject *parent = nullptr);
+    using RowListModel::RowListModel;
 
-    int rowCount(const QModelIndex &parent = {}) const override;
+    int count() const override { return int(m_episodes.size()); }
     QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
-    int count() const { return int(m_episodes.size()); }
     const std::vector<AssetModel> &episodes() const { return m_episodes; }
     // The row of the episode, -1 when it is not in this season.
     int indexOf(const QUuid &id) const;
@@ -40,9 +40,6 @@ public:
 
     // The same episodes (by id) are updated in place, so the cards and their focus stay.
     void setEpisodes(std::vector<AssetModel> episodes);
-
-Q_SIGNALS:
-    void countChanged();
 
 private:
     std::vector<AssetModel> m_episodes;

@@ -1,7 +1,6 @@
 #include "viewmodels/profiles/ProfileListModel.h"
 
 #include "helpers/IconHelper.h"
-#include "viewmodels/common/RowSync.h"
 
 namespace quenvia {
 
@@ -60,7 +59,7 @@ void ProfileListModel::replace(std::vector<ProfileModel> profiles, const QUuid &
     for (ProfileModel &profile : profiles)
         profile.canEdit = profile.isChild && !currentIsChild;
     m_currentId = currentId;
-    RowSync::replace(*this, m_rows, std::move(profiles), [](const ProfileModel &p) { return p.id; });
+    syncRows(m_rows, std::move(profiles), sameId);
 }
 
 } // namespace quenvia

@@ -1,7 +1,6 @@
 #include "viewmodels/settings/DeviceListModel.h"
 
 #include "helpers/IconHelper.h"
-#include "viewmodels/common/RowSync.h"
 
 #include <QStringList>
 
@@ -47,7 +46,7 @@ QString DeviceListModel::details(const DeviceModel &device)
 
 QVariant DeviceListModel::data(const QModelIndex &index, int role) const
 {
-    if (!index.isValid() || index.row() >= count())
+    if (!isRow(index))
         return {};
     const DeviceModel &device = m_rows[size_t(index.row())];
     switch (role) {
@@ -72,7 +71,7 @@ QHash<int, QByteArray> DeviceListModel::roleNames() const
 void DeviceListModel::setRows(std::vector<DeviceModel> rows, const QString &currentId)
 {
     m_currentId = currentId;
-    RowSync::replace(*this, m_rows, std::move(rows), [](const DeviceModel &device) { return device.id; });
+    syncRows(m_rows, std::move(rows), sameId);
 }
 
 } // namespace quenvia

@@ -1,6 +1,5 @@
 #include "viewmodels/shell/ContentController.h"
 
-#include "viewmodels/shell/Environment.h"
 #include "services/AlertCenter.h"
 #include "storage/IdentityChanges.h"
 #include "storage/TokenStore.h"
@@ -24,7 +23,6 @@ ContentController::ContentController(QObject *parent)
     connect(&IdentityChanges::instance(), &IdentityChanges::sessionNotKept, this,
             &ContentController::tellSessionNotKept);
     updateTabs();
-    Environment::instance().publish(m_coordinator, m_userInfo);
     // The keychain may have given up before this root was made (during the start-up load).
     if (!TokenStore::keepsSession())
         tellSessionNotKept();
@@ -56,10 +54,7 @@ void ContentController::tellSessionNotKept()
     setShowAlert(true);
 }
 
-ContentController::~ContentController()
-{
-    Environment::instance().withdraw(m_coordinator);
-}
+ContentController::~ContentController() = default;
 
 QList<Selection> ContentController::presentTabs(bool isChild, bool showTv)
 {

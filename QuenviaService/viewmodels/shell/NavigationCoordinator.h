@@ -1,5 +1,5 @@
 #pragma once
-#include "viewmodels/shell/QuenviaRoute.h"
+#include "viewmodels/common/QuenviaRoute.h"
 
 #include <QList>
 #include <QObject>

@@ -2,14 +2,9 @@
 
 namespace quenvia {
 
-int SubscriptionPlanListModel::rowCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : static_cast<int>(m_rows.size());
-}
-
 QVariant SubscriptionPlanListModel::data(const QModelIndex &index, int role) const
 {
-    if (!index.isValid() || index.row() < 0 || index.row() >= rowCount())
+    if (!isRow(index))
         return {};
     const Row &row = m_rows[static_cast<size_t>(index.row())];
     switch (role) {
@@ -40,10 +35,7 @@ void SubscriptionPlanListModel::setRows(std::vector<Row> rows)
 {
     if (rows == m_rows)
         return;
-    beginResetModel();
-    m_rows = std::move(rows);
-    endResetModel();
-    Q_EMIT countChanged();
+    syncRows(m_rows, std::move(rows), sameId);
 }
 
 } // namespace quenvia

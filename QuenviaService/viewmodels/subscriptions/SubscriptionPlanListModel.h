@@ -1,8 +1,8 @@
 #pragma once
 #include "models/SubscriptionAppleModel.h"
 #include "models/SubscriptionQuenviaModel.h"
+#include "viewmodels/common/RowListModel.h"
 
-#include <QAbstractListModel>
 #include <QtQml/qqmlregistration.h>
 
 #include <vector>
@@ -10,11 +10,11 @@
 namespace quenvia {
 
 // The plans a subscription screen lists, as rows for QML. Replacing the rows
-// with equal ones leaves the model (and the focus on it) untouched.
-class SubscriptionPlanListModel : public QAbstractListModel
+// with equal ones leaves the model (and the focus on it) untouched; the same
+// plans with other texts are refreshed in place.
+class SubscriptionPlanListModel : public quenvia::RowListModel
 {
     Q_OBJECT
-    Q_PROPERTY(int count READ rowCount NOTIFY countChanged)
 
 public:
     enum Role {
@@ -39,17 +39,14 @@ public:
         bool operator==(const Row &) const = default;
     };
 
-    using QAbstractListModel::QAbstractListModel;
+    using RowListModel::RowListModel;
 
-    int rowCount(const QModelIndex &parent = {}) const override;
+    int count() const override { return static_cast<int>(m_rows.size()); }
     QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
     const std::vector<Row> &rows() const { return m_rows; }
     void setRows(std::vector<Row> rows);
-
-Q_SIGNALS:
-    void countChanged();
 
 private:
     std::vector<Row> m_rows;

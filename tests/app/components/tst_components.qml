@@ -8,14 +8,12 @@ Item {
     width: 1920
     height: 1080
 
-    NavigationCoordinator { id: navigation }
-
     Component { id: bar; ProgressBarView { width: 400; height: 6 } }
     Component { id: button; CustomButtonView {} }
-    Component { id: vertical; AssetVCellButtonView { assetId: "00000000-0000-4000-8000-000000000010"; title: "Фильм"; coordinator: navigation } }
-    Component { id: horizontal; AssetHCellButtonView { assetId: "00000000-0000-4000-8000-000000000011"; title: "Серия"; coordinator: navigation } }
-    Component { id: continueCard; AssetContinueCellView { assetId: "00000000-0000-4000-8000-000000000012"; title: "Серия"; coordinator: navigation } }
-    Component { id: channel; ChannelHCellView { channelId: "00000000-0000-4000-8000-000000000013"; title: "Канал"; coordinator: navigation } }
+    Component { id: vertical; AssetVCellButtonView { assetId: "00000000-0000-4000-8000-000000000010"; title: "Фильм" } }
+    Component { id: horizontal; AssetHCellButtonView { assetId: "00000000-0000-4000-8000-000000000011"; title: "Серия" } }
+    Component { id: continueCard; AssetContinueCellView { assetId: "00000000-0000-4000-8000-000000000012"; title: "Серия" } }
+    Component { id: channel; ChannelHCellView { channelId: "00000000-0000-4000-8000-000000000013"; title: "Канал" } }
     Component { id: key; DigitButtonView {} }
     Component { id: signalSpy; SignalSpy {} }
     Component { id: errorView; ErrorView { anchors.fill: parent; tryAgainText: "Попробовать еще раз" } }
@@ -37,20 +35,15 @@ Item {
                     required property int index
                     uri: "comedy"
                     title: "Комедии"
-                    coordinator: navigation
                 }
             }
         }
     }
-    Component { id: person; PersonVCellButtonView { personId: "00000000-0000-4000-8000-000000000014"; fullName: "Анна Сергеевна Белова"; coordinator: navigation } }
+    Component { id: person; PersonVCellButtonView { personId: "00000000-0000-4000-8000-000000000014"; fullName: "Анна Сергеевна Белова" } }
 
     TestCase {
         name: "Components"
         when: windowShown
-
-        function init() {
-            navigation.popToRoot()
-        }
 
         function fillWidth(item) {
             return findChild(item, "fill").width
@@ -102,37 +95,27 @@ Item {
             }
         }
 
-        function test_routes_data() {
+        // A card opens nothing itself (its row's route is opened by the screen): each press is one
+        // `clicked`, two presses are two.
+        function test_pressesAreClicks_data() {
             return [
-                { tag: "film", component: vertical, props: { assetType: "movie" },
-                  route: "movie(id: 00000000-0000-4000-8000-000000000010)" },
-                { tag: "series", component: vertical, props: { assetType: "serial" },
-                  route: "serial(id: 00000000-0000-4000-8000-000000000010)" },
-                { tag: "season", component: vertical, props: { assetType: "season" },
-                  route: "movie(id: 00000000-0000-4000-8000-000000000010)" },
-                { tag: "play now without position", component: horizontal, props: { playItemImmediatly: true },
-                  route: "vodPlayer(assetId: 00000000-0000-4000-8000-000000000011, position: none)" },
-                { tag: "play now at position", component: horizontal,
-                  props: { playItemImmediatly: true, bookmarkPosition: 95, duration: 100 },
-                  route: "vodPlayer(assetId: 00000000-0000-4000-8000-000000000011, position: 95)" },
-                { tag: "episode page", component: horizontal, props: { assetType: "episode" },
-                  route: "movie(id: 00000000-0000-4000-8000-000000000011)" },
-                { tag: "continue a series", component: continueCard, props: { bookmarkPosition: 30 },
-                  route: "vodPlayer(assetId: 00000000-0000-4000-8000-000000000012, position: 30)" },
-                { tag: "channel", component: channel, props: {},
-                  route: "tvPlayer(channelId: 00000000-0000-4000-8000-000000000013)" },
+                { tag: "portrait", component: vertical },
+                { tag: "landscape", component: horizontal },
+                { tag: "continue", component: continueCard },
+                { tag: "channel", component: channel },
+                { tag: "person", component: person },
             ]
         }
 
-        // One route per press; two presses push two.
-        function test_routes(data) {
-            const card = createTemporaryObject(data.component, scene, data.props)
-            card.forceActiveFocus()
+        function test_pressesAreClicks(data) {
+            const card = createTemporaryObject(data.component, scene)
+            const clicks = createTemporaryObject(signalSpy, scene, { target: card, signalName: "clicked" })
+            const focusable = card.card !== undefined ? card.card : card
+            focusable.forceActiveFocus()
             keyClick(Qt.Key_Return)
-            compare(navigation.depth, 1)
-            compare(navigation.top.text, data.route)
+            compare(clicks.count, 1)
             keyClick(Qt.Key_Return)
-            compare(navigation.depth, 2)
+            compare(clicks.count, 2)
         }
 
         function test_ratingBadge_data() {

@@ -1,6 +1,5 @@
 #include "services/AlertCenter.h"
 #include "viewmodels/shell/ContentController.h"
-#include "viewmodels/shell/Environment.h"
 
 #include "FakeAppCalls.h"
 
@@ -114,8 +113,6 @@ private Q_SLOTS:
         auto viewModel = loadedViewModel(profiles, 1, &loader);
         ContentController controller;
         controller.setAppViewModel(viewModel.get());
-        QCOMPARE(Environment::instance().coordinator(), controller.coordinator());
-        QCOMPARE(Environment::instance().userInfo(), controller.userInfo());
 
         controller.appear();
         UserInfo *user = controller.userInfo();

@@ -1,5 +1,5 @@
 #include "viewmodels/shell/NavigationCoordinator.h"
-#include "viewmodels/shell/QuenviaRoute.h"
+#include "viewmodels/common/QuenviaRoute.h"
 
 #include <QSet>
 #include <QSignalSpy>

@@ -1,4 +1,5 @@
 #pragma once
+#include "models/AssetModel.h"
 #include "models/ImageModel.h"
 #include "models/SeasonModel.h"
 #include "viewmodels/common/PinCodeViewState.h"
@@ -172,6 +173,10 @@ public:
         return QuenviaRoute(AssetCollection{uri, title});
     }
     static QuenviaRoute person(const QUuid &id, const QString &title) { return QuenviaRoute(Person{id, title}); }
+    // What selecting an asset's card opens: its page (`serial` for a series, `movie` for every other
+    // type), or the player at its resume position (none without a bookmark, or with a negative one).
+    static QuenviaRoute assetPage(const AssetModel &asset);
+    static QuenviaRoute assetPlayer(const AssetModel &asset);
 
     Kind kind() const;
     int kindValue() const { return static_cast<int>(kind()); }

@@ -1,4 +1,4 @@
-#include "viewmodels/shell/QuenviaRoute.h"
+#include "viewmodels/common/QuenviaRoute.h"
 
 #include <QMetaEnum>
 #include <QStringList>
@@ -70,6 +70,17 @@ QList<Field> fields(const QuenviaRoute &route)
 }
 
 } // namespace
+
+QuenviaRoute QuenviaRoute::assetPage(const AssetModel &asset)
+{
+    return asset.assetType == AssetType::serial ? serial(asset.id) : movie(asset.id);
+}
+
+QuenviaRoute QuenviaRoute::assetPlayer(const AssetModel &asset)
+{
+    const std::optional<qint64> position = asset.bookmarkPosition;
+    return vodPlayer(asset.id, position && *position >= 0 ? position : std::nullopt);
+}
 
 QuenviaRoute::Kind QuenviaRoute::kind() const
 {
