@@ -21,7 +21,7 @@ namespace {
 QString routeOf(const QAbstractItemModel &model)
 {
     const int role = model.roleNames().key("route", -1);
-    return role < 0 ? QStringLiteral("no route role") : model.data(model.index(0), role).value<QuenviaRoute>().text();
+    return role < 0 ? QStringLiteral("no route role") : model.data(model.index(0, 0), role).value<QuenviaRoute>().text();
 }
 
 AssetModel asset(AssetType type, std::optional<qint64> bookmark)
