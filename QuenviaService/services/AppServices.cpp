@@ -30,6 +30,17 @@ void release()
     inUse().reset();
 }
 
+// Also for a value adopted without a composition root: left to the exit handlers, its sessions would
+// abort their requests after the statics awaiting them (the player's leaving saves) were gone.
+void releaseWithTheApplication()
+{
+    static const bool added = [] {
+        qAddPostRoutine(release);
+        return true;
+    }();
+    Q_UNUSED(added);
+}
+
 } // namespace
 
 AppServices AppServices::make(AppServices given)
@@ -72,11 +83,7 @@ AppServices AppServices::make(AppServices given)
 
 void AppServices::use(AppServices services)
 {
-    static const bool releaseAdded = [] {
-        qAddPostRoutine(release);
-        return true;
-    }();
-    Q_UNUSED(releaseAdded);
+    releaseWithTheApplication();
     TlsTrust::useShared(services.trust);
     AccessTokenAdapter::useShared(services.tokenAdapter);
     HttpSession::useShared(services.session, services.tokenSession);
@@ -95,6 +102,7 @@ const AppServices &AppServices::current()
         adopted.tokenAdapter = AccessTokenAdapter::shared();
         adopted.session = HttpSession::sharedOwner();
         adopted.tokenSession = HttpSession::tokenSessionOwner();
+        releaseWithTheApplication();
         inUse() = make(std::move(adopted));
     }
     return *inUse();
