@@ -89,6 +89,8 @@ Item {
             content.coordinator.push(Routes.movie(fixtures.assetId("f01")))
             tryVerify(() => focused(content, "playButton"), 10000)
             verify(!findChild(topPage(content), "favoriteButton").visible)
+            // A select before the page has been drawn is dropped by design.
+            tryVerify(() => !content.selectGate.holding)
             keyClick(Qt.Key_Return)
             compare(content.coordinator.top.kind, RouteKind.Auth)
             // Back again, the page reloads and keeps its focus on "Смотреть".
@@ -114,6 +116,7 @@ Item {
                 const item = scene.Window.activeFocusItem
                 return item !== null && item.assetId === episode
             }, 10000)
+            tryVerify(() => !content.selectGate.holding)
             keyClick(Qt.Key_Return)
             const route = content.coordinator.top
             compare(route.kind, RouteKind.VodPlayer)
